@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and starts the desktop program with the given arguments.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+here="$(pwd)"
+bash scripts/setup.sh
+cd "$OLDPWD" 2>/dev/null || true
+exec "$here/${BUILD_DIR:-build}/src/ui/vx380" "$@"

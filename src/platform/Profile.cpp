@@ -1,0 +1,195 @@
+#include "platform/Profile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    // Profile section and key names ignore capitalisation.
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+void MakeDirs(const std::string& dir)
+{
+    for (size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos == dir.size() || dir[pos] == '/') {
+            std::string part = dir.substr(0, pos);
+            ::mkdir(part.c_str(), 0755);
+        }
+    }
+}
+
+} // namespace
+
+std::string CProfile::DefaultPath()
+{
+    if (const char* over = std::getenv("VX380_INI"); over && *over)
+        return over;
+    std::string dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        dir = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::string(home) + "/.config";
+    else
+        dir = ".";
+    return dir + "/VX380.INI";
+}
+
+bool CProfile::Load()
+{
+    m_sections.clear();
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    Section* current = nullptr;
+    size_t total = 0;
+    while (std::getline(in, line)) {
+        total += line.size();
+        if (total > (1u << 20)) // nobody writes a megabyte of settings
+            break;
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#')
+            continue;
+        if (t[0] == '[') {
+            size_t close = t.find(']');
+            if (close == std::string::npos)
+                continue;
+            std::string name = Trim(t.substr(1, close - 1));
+            current = nullptr;
+            for (auto& s : m_sections)
+                if (SameName(s.name, name))
+                    current = &s;
+            if (!current) {
+                m_sections.push_back(Section{name, {}});
+                current = &m_sections.back();
+            }
+            continue;
+        }
+        size_t eq = t.find('=');
+        if (!current || eq == std::string::npos || eq == 0)
+            continue;
+        std::string key = Trim(t.substr(0, eq));
+        std::string value = Trim(t.substr(eq + 1));
+        bool replaced = false;
+        for (auto& [k, v] : current->entries)
+            if (SameName(k, key)) {
+                v = value;
+                replaced = true;
+            }
+        if (!replaced)
+            current->entries.emplace_back(key, value);
+    }
+    return true;
+}
+
+bool CProfile::Save() const
+{
+    size_t slash = m_path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        MakeDirs(m_path.substr(0, slash));
+    std::string temp = m_path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        for (const auto& s : m_sections) {
+            out << '[' << s.name << "]\n";
+            for (const auto& [k, v] : s.entries)
+                out << k << '=' << v << '\n';
+            out << '\n';
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), m_path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+const CProfile::Section* CProfile::Find(const std::string& section) const
+{
+    for (const auto& s : m_sections)
+        if (SameName(s.name, section))
+            return &s;
+    return nullptr;
+}
+
+bool CProfile::HasKey(const std::string& section, const std::string& key) const
+{
+    if (const Section* s = Find(section))
+        for (const auto& [k, v] : s->entries)
+            if (SameName(k, key))
+                return true;
+    return false;
+}
+
+std::string CProfile::GetString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const
+{
+    if (const Section* s = Find(section))
+        for (const auto& [k, v] : s->entries)
+            if (SameName(k, key))
+                return v;
+    return defaultValue;
+}
+
+int CProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) const
+{
+    if (!HasKey(section, key))
+        return defaultValue;
+    std::string v = GetString(section, key, "");
+    const char* p = v.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long n = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || n < -2147483647L - 1 || n > 2147483647L)
+        return defaultValue;
+    return static_cast<int>(n);
+}
+
+void CProfile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value)
+{
+    Section* target = nullptr;
+    for (auto& s : m_sections)
+        if (SameName(s.name, section))
+            target = &s;
+    if (!target) {
+        m_sections.push_back(Section{section, {}});
+        target = &m_sections.back();
+    }
+    for (auto& [k, v] : target->entries)
+        if (SameName(k, key)) {
+            v = value;
+            return;
+        }
+    target->entries.emplace_back(key, value);
+}
+
+void CProfile::WriteInt(const std::string& section, const std::string& key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The settings file: a small INI reader/writer of our own (sections in
+// square brackets, key=value lines). Values are kept as plain text, so
+// "COM1,38400,2" stays one string.
+//
+// The file is VX380.INI in $XDG_CONFIG_HOME (default ~/.config); the
+// environment variable VX380_INI names another file (tests use it).
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CProfile {
+public:
+    // The settings file of the program.
+    static std::string DefaultPath();
+
+    CProfile() = default;
+    explicit CProfile(std::string path) : m_path(std::move(path)) {}
+
+    // Reads the file. A missing, unreadable or garbled file leaves the
+    // profile empty (every read gives its default) and returns false.
+    bool Load();
+    // Writes the file through a temporary file renamed over the old one.
+    // False when the location cannot be written (nothing else is lost).
+    bool Save() const;
+
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const;
+    // Reads a decimal number (leading blanks and sign allowed); the default
+    // when the key is missing or does not start with a number.
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInt(const std::string& section, const std::string& key, int value);
+    bool HasKey(const std::string& section, const std::string& key) const;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    const Section* Find(const std::string& section) const;
+    std::string m_path = DefaultPath();
+    std::vector<Section> m_sections;
+};
