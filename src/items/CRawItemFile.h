@@ -1,0 +1,43 @@
+#pragma once
+// The raw item file channel: the link packet stream stored in a file.
+// A packet is ':' (0x3A), its bytes and a checksum byte making the 8-bit
+// sum of bytes and checksum 0. Every operation returns true on success and
+// has already shown its message (6000-6003) when it fails.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class CRawItemFile {
+public:
+    enum OpenMode { modeRead = 0, modeWrite = 1 };
+    // Part flags of ReadPart / WritePart.
+    enum { partFirst = 1, partLast = 2, partWhole = 3 };
+
+    CRawItemFile() = default;
+    ~CRawItemFile();
+    CRawItemFile(const CRawItemFile&) = delete;
+    CRawItemFile& operator=(const CRawItemFile&) = delete;
+
+    bool Open(const std::string& fileName, OpenMode mode);
+    void Close();
+    // Reads a packet of n bytes of which the first `already` are in the
+    // buffer (and ':' was read) when already > 0.
+    bool ReadPacket(uint8_t* buffer, uint16_t n, uint16_t already);
+    bool WritePacket(const uint8_t* buffer, uint16_t n);
+    bool ReadPart(uint8_t* buffer, uint32_t length, int flags, uint32_t unsummed = 0);
+    bool WritePart(const uint8_t* buffer, uint32_t length, int flags);
+    bool ReadExact(void* buffer, uint32_t n);
+    bool WriteExact(const void* buffer, uint32_t n);
+    bool Read(void* buffer, uint32_t n, uint32_t* count);
+    bool Write(const void* buffer, uint32_t n);
+    // True when nothing is left to read.
+    bool AtEnd();
+
+    const std::string& GetFileName() const { return m_fileName; }
+
+private:
+    FILE* m_file = nullptr;
+    std::string m_fileName;
+    uint8_t m_checksum = 0;
+};

@@ -1,0 +1,141 @@
+#pragma once
+// The root of every calculator data item. An item stores what the
+// calculator exchanges over the link: header blocks (16-bit sizes), each
+// followed by its data blocks (32-bit sizes, zero-filled, may exceed 64 KB),
+// grouped per header into data records, plus child items for groups.
+//
+// Indices are signed; -1 means "the end" for insertions and "all entries"
+// for removals. Failures are return values: null, -1 or 0/false.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTelvaObject;
+class CLinkChannel;
+class CRawItemFile;
+class CTextFile;
+class IEditBuffer;
+
+// A plain list of item pointers. Whoever holds the list owns its items.
+using CItemList = std::vector<CTelvaObject*>;
+
+// A packed device-independent bitmap (information header, colour table,
+// pixel rows); empty when there is none.
+using CDibBlock = std::vector<uint8_t>;
+
+class CTelvaObject {
+public:
+    CTelvaObject();
+    virtual ~CTelvaObject();
+    CTelvaObject(const CTelvaObject&) = delete;
+    CTelvaObject& operator=(const CTelvaObject&) = delete;
+
+    // Run-time class name ("CTelvaObject", "CTlv4List", ...). Every class
+    // returns its own; IsSameItem compares these.
+    virtual const char* GetClassName() const;
+
+    // 1-8: instances, catalog placement and names.
+    virtual CTelvaObject* NewInstance() const;
+    virtual CTelvaObject* Duplicate(const int16_t* headers = nullptr, int count = 0);
+    virtual CTelvaObject* WrapForCatalog();
+    virtual int GetEntryCount();
+    virtual std::string GetDisplayName();
+    virtual std::string GetEntryName(int entry);
+    virtual std::string GetGroupName(int header);
+    virtual int16_t CreateNew(const std::string& name, const std::string& groupName);
+
+    // 9-15: headers.
+    virtual int RemoveHeadersWithData(int first, int count);
+    virtual int GetHeaderCount() const;
+    virtual uint8_t* GetHeader(int index, uint16_t* size = nullptr) const;
+    virtual int SetHeader(int index, const uint8_t* bytes, uint16_t size);
+    virtual int AppendHeader(const uint8_t* bytes, uint16_t size, bool replace);
+    virtual int InsertHeader(int position, const uint8_t* bytes, uint16_t size, bool replace);
+    virtual int RemoveHeaders(int first, int count);
+
+    // 16-25: data blocks and record arithmetic.
+    virtual int GetDataBlockCount() const;
+    virtual int GetRecordCount(int header);
+    virtual int GetFirstBlock(int header, int record);
+    virtual int GetHeaderBlockCount(int header);
+    virtual int GetRecordBlockCount(int header, int record);
+    virtual uint8_t* GetDataBlock(int index, uint32_t* size = nullptr) const;
+    virtual int SetDataBlock(int index, const uint8_t* bytes, uint32_t size);
+    virtual int AppendDataBlock(const uint8_t* bytes, uint32_t size);
+    virtual int InsertDataBlock(int position, const uint8_t* bytes, uint32_t size);
+    virtual int RemoveDataBlocks(int first, int count);
+
+    // 26-30: children, contents, parent.
+    virtual int GetChildCount() const;
+    virtual CItemList* GetChildren() const;
+    virtual bool TakeContents(CTelvaObject* source, bool consume);
+    virtual CTelvaObject* GetParent() const;
+    virtual void SetParent(CTelvaObject* parent);
+
+    // 31-38: classification.
+    virtual int GetCompatibilityGroup();
+    virtual unsigned GetCapabilities();
+    virtual int GetFamily();
+    virtual bool IsSameItem(CTelvaObject* other);
+    virtual bool HasCapabilities(unsigned mask);
+    virtual bool CanOpenEntry(int reserved1, int reserved2, int entry);
+    virtual bool IsProgramText();
+    virtual bool IsCountedWhenLast();
+
+    // 39-49: clearing, editor bridge, transfer and file hooks.
+    virtual void Clear();
+    virtual CDibBlock MakeScreenBitmap();
+    virtual void StoreFromEditor(IEditBuffer* edit, int header);
+    virtual void ShowInEditor(IEditBuffer* edit, int header);
+    virtual void PrepareTransfer(CLinkChannel* link);
+    virtual bool ReadRawItemData(CRawItemFile* file);
+    virtual bool ReceiveAllData(CLinkChannel* link);
+    virtual bool ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length);
+    virtual bool ReadDataRecords(CTextFile* reader, int* count);
+    virtual bool NeedsEndPacket();
+    virtual CTelvaObject* ConvertToCatalogItem();
+
+    // 50-55: header search and raw allocation.
+    virtual int FindHeader(const uint8_t* bytes, uint16_t size);
+    virtual int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size);
+    virtual uint8_t* AllocHeader(int position, uint16_t size);
+    virtual uint8_t* ReallocHeader(int index, uint16_t size);
+    virtual uint8_t* AllocDataBlock(int position, uint32_t size);
+    virtual uint8_t* ReallocDataBlock(int index, uint32_t size);
+
+    // 56-59: byte helpers.
+    virtual int TrimmedLength(const uint8_t* bytes, int length, uint8_t pad);
+    virtual uint8_t* CopyBytes(uint8_t* destination, const uint8_t* source, uint32_t length);
+    virtual uint32_t GetBigEndian(const uint8_t* bytes, int n);
+    virtual void PutBigEndian(uint32_t value, uint8_t* bytes, int n);
+
+    int GetHeaderLimit() const { return m_headerLimit; }
+    int GetDataBlockLimit() const { return m_dataBlockLimit; }
+
+protected:
+    // Same helpers without an object, for code that has only bytes.
+    static uint32_t BigEndian(const uint8_t* bytes, int n);
+    static void PutBig(uint32_t value, uint8_t* bytes, int n);
+    static int Trimmed(const uint8_t* bytes, int length, uint8_t pad);
+
+    std::vector<uint16_t> m_headerSizes;
+    std::vector<std::vector<uint8_t>> m_headers;  // entry i empty when size i is 0
+    std::vector<uint32_t> m_blockSizes;
+    std::vector<std::vector<uint8_t>> m_blocks;   // each its own zero-filled block
+    CItemList* m_children;
+    CTelvaObject* m_parent = nullptr;
+    int16_t m_headerLimit = 16000;
+    int16_t m_dataBlockLimit = 16000;
+};
+
+// Item lists.
+CTelvaObject* AddOrMerge(CItemList* list, CTelvaObject* item, bool takeOwnership);
+bool MergeLists(CItemList* list, CItemList* source, bool takeOwnership);
+int CountHeaders(const CItemList* list);
+int RemoveItem(CItemList* list, CTelvaObject* item);
+CTelvaObject* ContainsItem(const CItemList* list, CTelvaObject* item);
+void DestroyItems(CItemList* list);
+void DestroyList(CItemList* list);
+bool SameCompatibilityGroup(const CItemList* list, const CItemList* other);
+bool HasCompatibilityGroup(const CItemList* list, int group);

@@ -1,0 +1,54 @@
+#pragma once
+// The text reader/writer of catalog files: line reading of any length,
+// CR LF line output, a line counter for messages, and a logical read
+// position that can be remembered and restored.
+// Every operation returns true on success; on failure it has already shown
+// its message (6000-6002, 6008) with the file name given to Open.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class CTextFile {
+public:
+    enum OpenMode { modeRead = 0, modeWrite = 1 };
+
+    CTextFile() = default;
+    ~CTextFile();
+    CTextFile(const CTextFile&) = delete;
+    CTextFile& operator=(const CTextFile&) = delete;
+
+    bool Open(const std::string& fileName, OpenMode mode);
+    void Close();
+    // The next line with its line end; empty at the end of the file.
+    bool ReadLine(std::string& line);
+    bool WriteLine(const std::string& text);
+    bool ReadExact(void* buffer, uint32_t n);
+    bool WriteExact(const void* buffer, uint32_t n);
+    bool Read(void* buffer, uint32_t n, uint32_t* count);
+    bool Write(const void* buffer, uint32_t n);
+    bool Rewind();
+    bool GetReadPosition(uint32_t* position, int* lineNumber);
+    bool SetReadPosition(uint32_t position, int lineNumber);
+
+    int GetLineNumber() const { return m_lineCounter; }
+    const std::string& GetFileName() const { return m_fileName; }
+
+private:
+    static constexpr uint16_t kBufferSize = 4096;
+    FILE* m_file = nullptr;
+    int m_lineCounter = 0;
+    std::string m_fileName;
+    char m_buffer[kBufferSize];
+    uint16_t m_readPos = kBufferSize;
+    uint16_t m_fill = kBufferSize;
+};
+
+// Field parsing of catalog lines.
+// Next token of `line` from `start` up to the first character of
+// `delimiter`, CR or the end; leading spaces and tabs skipped. Returns the
+// position after the delimiter (or of the CR / end), or -1.
+int GetToken(const std::string& line, int start, const char* delimiter, std::string& token);
+// True when the token at `position` begins with `keyword` (A-Z without
+// regard to case); `position` moves past the delimiter.
+bool MatchKeyword(const std::string& line, int& position, const char* delimiter, const char* keyword);
