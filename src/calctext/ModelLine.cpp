@@ -1,0 +1,23 @@
+#include "calctext/ModelLine.h"
+
+namespace {
+int g_currentModelLine = kModelLineSymbola;
+}
+
+void SetCurrentModelLine(int line) { g_currentModelLine = line; }
+
+int GetCurrentModelLine() { return g_currentModelLine; }
+
+int ExplicitLineOf(int line)
+{
+    switch (line) {
+    case kModelLineRk:
+    case kLineFamilyB:
+        return kLineFamilyB;
+    case kModelLineSymbola:
+    case kLineFamilyC:
+        return kLineFamilyC;
+    default:
+        return 0;
+    }
+}
