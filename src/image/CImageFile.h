@@ -1,0 +1,70 @@
+#pragma once
+// Base of the image objects: a file object that knows its file name and
+// the operations every image kind offers. The base holds no picture (size
+// 0 x 0, no palette, no bitmap); CDibImage and the writers derived from it
+// fill in the rest.
+//
+// The base also owns the file access all image kinds share, so that every
+// format opens, reads, writes and reports failures the same way.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A packed device-independent bitmap: 40-byte information header, colour
+// table, pixel rows bottom-up (each row a multiple of 4 bytes). Empty when
+// there is none. (Same type as the one the screen items produce.)
+using CDibBlock = std::vector<uint8_t>;
+
+struct CImageSize {
+    int width = 0;
+    int height = 0;
+};
+
+// One colour of a logical palette.
+struct CPaletteEntry {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    uint8_t flags = 0;
+};
+using CPalette = std::vector<CPaletteEntry>;
+
+class CImageFile {
+public:
+    CImageFile() = default;
+    virtual ~CImageFile() = default;
+    CImageFile(const CImageFile&) = default;
+    CImageFile& operator=(const CImageFile&) = default;
+
+    const std::string& GetFileName() const { return m_fileName; }
+    void SetFileName(const std::string& name) { m_fileName = name; }
+
+    virtual CImageSize GetSize() const;
+    // Empty when the image has none.
+    virtual const CPalette& GetPalette() const;
+    virtual const CDibBlock& GetBitmap() const;
+    // Read / write the file at path. Failures have shown their message.
+    virtual bool ReadFromFile(const std::string& path);
+    virtual bool WriteToFile(const std::string& path);
+    // Re-read size and palette after the bitmap changed.
+    virtual bool Refresh();
+    // Take a new bitmap, dropping the old one. False (and no bitmap) when
+    // the block is not a usable bitmap.
+    virtual bool ReplaceBitmap(CDibBlock block);
+
+protected:
+    // Replaces the file at path with bytes. The bytes go to a temporary
+    // file in the same directory first, which is renamed over the old file
+    // only when everything was written, so a failed save never destroys
+    // the previous file. Cannot create: "Nejde otevřít± %s" (6000);
+    // write or rename error: "Nejde uložit ± %s" (6002).
+    static bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Reads the whole file at path into bytes. Cannot open: 6000. Read
+    // error or a file larger than maxSize: "Nejde zavést ± %s" (6001).
+    static bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& bytes);
+
+private:
+    std::string m_fileName;
+};
