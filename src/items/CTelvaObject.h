@@ -7,6 +7,7 @@
 // Indices are signed; -1 means "the end" for insertions and "all entries"
 // for removals. Failures are return values: null, -1 or 0/false.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -113,11 +114,25 @@ public:
     int GetHeaderLimit() const { return m_headerLimit; }
     int GetDataBlockLimit() const { return m_dataBlockLimit; }
 
+    // Indices are signed 16-bit everywhere in the item code, so an item never
+    // holds more headers or data blocks than this; insertions beyond fail.
+    static constexpr int kMaxEntries = 32767;
+
+    // Test hook: header and data buffers larger than `bytes` fail as if
+    // memory had run out. SIZE_MAX (the default) removes the limit.
+    static void SetAllocationLimitForTesting(size_t bytes);
+
 protected:
     // Same helpers without an object, for code that has only bytes.
     static uint32_t BigEndian(const uint8_t* bytes, int n);
     static void PutBig(uint32_t value, uint8_t* bytes, int n);
     static int Trimmed(const uint8_t* bytes, int length, uint8_t pad);
+
+    // A zero-filled buffer of `size` bytes in `out`; false (and `out`
+    // untouched) when the memory is not there.
+    static bool AllocateZeroed(std::vector<uint8_t>& out, size_t size);
+    // Drops every header, data block and child, releasing the arrays.
+    void ClearAll();
 
     std::vector<uint16_t> m_headerSizes;
     std::vector<std::vector<uint8_t>> m_headers;  // entry i empty when size i is 0
