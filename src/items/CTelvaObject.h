@@ -145,6 +145,13 @@ protected:
 };
 
 // Item lists.
+// AddOrMerge: merges the item into the first list item that IsSameItem,
+// else appends it (a Duplicate when ownership is not taken). Null on
+// failure, and then the item stays with the caller whatever the flag. With
+// ownership a merged item no longer exists; the list item that took its
+// contents is returned instead. An item already in the list is left alone.
+// MergeLists with ownership moves each item out of the source once merged
+// and destroys the emptied source; on failure the source keeps the rest.
 CTelvaObject* AddOrMerge(CItemList* list, CTelvaObject* item, bool takeOwnership);
 bool MergeLists(CItemList* list, CItemList* source, bool takeOwnership);
 int CountHeaders(const CItemList* list);
