@@ -21,6 +21,14 @@ public:
 
     bool Open(const std::string& fileName, OpenMode mode);
     void Close();
+    // Saving through a temporary file, as CTextFile.
+    bool CreateForSave(const std::string& fileName);
+    bool CommitSave();
+    void AbandonSave();
+    const std::string& GetTempName() const { return m_tempName; }
+    // Bytes left to read from the current position (0 when unknown), so
+    // that sizes taken from the file can be checked before allocating.
+    uint64_t Remaining();
     // Reads a packet of n bytes of which the first `already` are in the
     // buffer (and ':' was read) when already > 0.
     bool ReadPacket(uint8_t* buffer, uint16_t n, uint16_t already);
@@ -37,7 +45,12 @@ public:
     const std::string& GetFileName() const { return m_fileName; }
 
 private:
+    bool ReadFailed();
+    bool WriteFailed();
+    bool BadFormat();
+
     FILE* m_file = nullptr;
     std::string m_fileName;
+    std::string m_tempName;
     uint8_t m_checksum = 0;
 };

@@ -20,6 +20,18 @@ public:
 
     bool Open(const std::string& fileName, OpenMode mode);
     void Close();
+    // Saving: writes go to a temporary file beside `fileName`, which
+    // CommitSave puts in its place (message 6002 when that fails) and
+    // AbandonSave (or the destructor) throws away. Messages name `fileName`.
+    bool CreateForSave(const std::string& fileName);
+    bool CommitSave();
+    void AbandonSave();
+    // The temporary file of a save in progress ("" otherwise).
+    const std::string& GetTempName() const { return m_tempName; }
+    // Size of the open file in bytes (0 when unknown).
+    uint64_t GetFileSize();
+    // Writes pending output to the file; 6002 on failure.
+    bool Flush();
     // The next line with its line end; empty at the end of the file.
     bool ReadLine(std::string& line);
     bool WriteLine(const std::string& text);
@@ -36,9 +48,12 @@ public:
 
 private:
     static constexpr uint16_t kBufferSize = 4096;
+    bool ReadFailed();
+
     FILE* m_file = nullptr;
     int m_lineCounter = 0;
     std::string m_fileName;
+    std::string m_tempName;
     char m_buffer[kBufferSize];
     uint16_t m_readPos = kBufferSize;
     uint16_t m_fill = kBufferSize;

@@ -1,0 +1,245 @@
+#include "items/CRawItemFile.h"
+
+#include "items/SaveFile.h"
+#include "platform/Messages.h"
+
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Blocks this long or longer are summed plainly into a packet's checksum,
+// shorter ones by their two's complement; files written so depend on it.
+constexpr uint32_t kLongPart = 32767;
+
+uint8_t ByteSum(const uint8_t* bytes, uint32_t n)
+{
+    uint8_t sum = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        sum = static_cast<uint8_t>(sum + bytes[i]);
+    return sum;
+}
+
+} // namespace
+
+CRawItemFile::~CRawItemFile()
+{
+    if (!m_tempName.empty())
+        AbandonSave();
+    else
+        Close();
+}
+
+bool CRawItemFile::Open(const std::string& fileName, OpenMode mode)
+{
+    Close();
+    m_fileName = fileName;
+    m_checksum = 0;
+    m_file = std::fopen(fileName.c_str(), mode == modeRead ? "rb" : "w+b");
+    if (!m_file) {
+        ShowError(6000, fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CRawItemFile::CreateForSave(const std::string& fileName)
+{
+    Close();
+    m_fileName = fileName;
+    m_checksum = 0;
+    m_file = CreateTempBeside(fileName, m_tempName);
+    if (!m_file) {
+        m_tempName.clear();
+        ShowError(6000, fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CRawItemFile::CommitSave()
+{
+    FILE* file = m_file;
+    m_file = nullptr;
+    bool ok = ReplaceWithTemp(file, m_tempName, m_fileName);
+    m_tempName.clear();
+    if (!ok)
+        ShowError(6002, m_fileName.c_str());
+    return ok;
+}
+
+void CRawItemFile::AbandonSave()
+{
+    DiscardTemp(m_file, m_tempName);
+    m_file = nullptr;
+    m_tempName.clear();
+}
+
+void CRawItemFile::Close()
+{
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+uint64_t CRawItemFile::Remaining()
+{
+    struct stat st {};
+    if (!m_file || fstat(fileno(m_file), &st) != 0)
+        return 0;
+    long pos = std::ftell(m_file);
+    if (pos < 0 || st.st_size < pos)
+        return 0;
+    return static_cast<uint64_t>(st.st_size - pos);
+}
+
+bool CRawItemFile::AtEnd()
+{
+    return Remaining() == 0;
+}
+
+bool CRawItemFile::ReadFailed()
+{
+    ShowError(6001, m_fileName.c_str());
+    return false;
+}
+
+bool CRawItemFile::WriteFailed()
+{
+    ShowError(6002, m_fileName.c_str());
+    return false;
+}
+
+bool CRawItemFile::BadFormat()
+{
+    ShowError(6003, m_fileName.c_str());
+    return false;
+}
+
+bool CRawItemFile::ReadPacket(uint8_t* buffer, uint16_t n, uint16_t already)
+{
+    if (already == 0) {
+        uint8_t colon = 0;
+        if (!ReadExact(&colon, 1))
+            return false;
+        if (colon != ':')
+            return BadFormat();
+    }
+    if (already > n)
+        already = n;
+    if (n > already && !ReadExact(buffer + already, n - already))
+        return false;
+    uint8_t check = 0;
+    if (!ReadExact(&check, 1))
+        return false;
+    if (static_cast<uint8_t>(ByteSum(buffer, n) + check) != 0)
+        return BadFormat();
+    return true;
+}
+
+bool CRawItemFile::WritePacket(const uint8_t* buffer, uint16_t n)
+{
+    uint8_t check = static_cast<uint8_t>(-ByteSum(buffer, n));
+    return WriteExact(":", 1) && WriteExact(buffer, n) && WriteExact(&check, 1);
+}
+
+bool CRawItemFile::ReadPart(uint8_t* buffer, uint32_t length, int flags, uint32_t unsummed)
+{
+    if (flags & partFirst) {
+        uint8_t colon = 0;
+        if (!ReadExact(&colon, 1))
+            return false;
+        if (colon != ':')
+            return BadFormat();
+        m_checksum = 0;
+    }
+    if (length >= kLongPart) {
+        // Long parts go through a work buffer in pieces of 32767 bytes.
+        std::vector<uint8_t> work(kLongPart);
+        uint32_t done = 0;
+        uint8_t sum = 0;
+        while (done < length) {
+            uint32_t piece = length - done < kLongPart ? length - done : kLongPart;
+            if (!ReadExact(work.data(), piece))
+                return false;
+            for (uint32_t i = 0; i < piece; ++i)
+                buffer[done + i] = work[i];
+            sum = static_cast<uint8_t>(sum + ByteSum(work.data(), piece));
+            done += piece;
+        }
+        m_checksum = static_cast<uint8_t>(m_checksum + sum);
+    } else {
+        if (length > 0 && !ReadExact(buffer, length))
+            return false;
+        uint32_t skip = unsummed < length ? unsummed : length;
+        m_checksum = static_cast<uint8_t>(m_checksum - ByteSum(buffer + skip, length - skip));
+    }
+    if (flags & partLast) {
+        uint8_t expected = length >= kLongPart ? static_cast<uint8_t>(-m_checksum) : m_checksum;
+        uint8_t check = 0;
+        if (!ReadExact(&check, 1))
+            return false;
+        if (check != expected)
+            return BadFormat();
+    }
+    return true;
+}
+
+bool CRawItemFile::WritePart(const uint8_t* buffer, uint32_t length, int flags)
+{
+    if (flags & partFirst) {
+        if (!WriteExact(":", 1))
+            return false;
+        m_checksum = 0;
+    }
+    if (length > 0 && !WriteExact(buffer, length))
+        return false;
+    uint8_t sum = ByteSum(buffer, length);
+    if (length >= kLongPart)
+        m_checksum = static_cast<uint8_t>(m_checksum + sum);
+    else
+        m_checksum = static_cast<uint8_t>(m_checksum - sum);
+    if (flags & partLast) {
+        uint8_t check = length >= kLongPart ? static_cast<uint8_t>(-m_checksum) : m_checksum;
+        if (!WriteExact(&check, 1))
+            return false;
+    }
+    return true;
+}
+
+bool CRawItemFile::ReadExact(void* buffer, uint32_t n)
+{
+    uint32_t count = 0;
+    if (!Read(buffer, n, &count))
+        return false;
+    if (count < n)
+        return ReadFailed();
+    return true;
+}
+
+bool CRawItemFile::WriteExact(const void* buffer, uint32_t n)
+{
+    return Write(buffer, n);
+}
+
+bool CRawItemFile::Read(void* buffer, uint32_t n, uint32_t* count)
+{
+    if (count)
+        *count = 0;
+    if (!m_file)
+        return ReadFailed();
+    size_t got = n ? std::fread(buffer, 1, n, m_file) : 0;
+    if (got < n && std::ferror(m_file))
+        return ReadFailed();
+    if (count)
+        *count = static_cast<uint32_t>(got);
+    return true;
+}
+
+bool CRawItemFile::Write(const void* buffer, uint32_t n)
+{
+    if (!m_file || (n > 0 && std::fwrite(buffer, 1, n, m_file) != n))
+        return WriteFailed();
+    return true;
+}

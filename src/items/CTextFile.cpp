@@ -1,0 +1,273 @@
+#include "items/CTextFile.h"
+
+#include "items/SaveFile.h"
+#include "platform/Messages.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+CTextFile::~CTextFile()
+{
+    if (!m_tempName.empty())
+        AbandonSave();
+    else
+        Close();
+}
+
+bool CTextFile::Open(const std::string& fileName, OpenMode mode)
+{
+    Close();
+    m_fileName = fileName;
+    m_file = std::fopen(fileName.c_str(), mode == modeRead ? "rb" : "w+b");
+    m_lineCounter = 0;
+    m_readPos = m_fill = kBufferSize;
+    if (!m_file) {
+        ShowError(6000, fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CTextFile::CreateForSave(const std::string& fileName)
+{
+    Close();
+    m_fileName = fileName;
+    m_lineCounter = 0;
+    m_readPos = m_fill = kBufferSize;
+    m_file = CreateTempBeside(fileName, m_tempName);
+    if (!m_file) {
+        m_tempName.clear();
+        ShowError(6000, fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CTextFile::CommitSave()
+{
+    FILE* file = m_file;
+    m_file = nullptr;
+    bool ok = ReplaceWithTemp(file, m_tempName, m_fileName);
+    m_tempName.clear();
+    if (!ok)
+        ShowError(6002, m_fileName.c_str());
+    return ok;
+}
+
+void CTextFile::AbandonSave()
+{
+    DiscardTemp(m_file, m_tempName);
+    m_file = nullptr;
+    m_tempName.clear();
+}
+
+void CTextFile::Close()
+{
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    m_readPos = m_fill = kBufferSize;
+}
+
+uint64_t CTextFile::GetFileSize()
+{
+    struct stat st {};
+    if (!m_file || fstat(fileno(m_file), &st) != 0 || st.st_size < 0)
+        return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+bool CTextFile::Flush()
+{
+    if (!m_file || std::fflush(m_file) != 0) {
+        ShowError(6002, m_fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CTextFile::ReadFailed()
+{
+    ShowError(6001, m_fileName.c_str());
+    return false;
+}
+
+bool CTextFile::ReadLine(std::string& line)
+{
+    line.clear();
+    if (!m_file)
+        return ReadFailed();
+    for (;;) {
+        if (m_readPos >= m_fill) {
+            if (m_fill < kBufferSize)
+                break;  // the last read came short: end of file
+            size_t got = std::fread(m_buffer, 1, kBufferSize, m_file);
+            if (got < kBufferSize && std::ferror(m_file)) {
+                m_readPos = m_fill = kBufferSize;
+                return ReadFailed();
+            }
+            m_fill = static_cast<uint16_t>(got);
+            m_readPos = 0;
+            continue;
+        }
+        // Take the rest of the line (or of the buffer) in one piece.
+        const char* start = m_buffer + m_readPos;
+        size_t avail = m_fill - m_readPos;
+        const void* lf = std::memchr(start, '\n', avail);
+        size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) + 1 : avail;
+        line.append(start, take);
+        m_readPos = static_cast<uint16_t>(m_readPos + take);
+        if (lf)
+            break;
+    }
+    ++m_lineCounter;
+    return true;
+}
+
+bool CTextFile::WriteLine(const std::string& text)
+{
+    return Write(text.data(), static_cast<uint32_t>(text.size())) && Write("\r\n", 2);
+}
+
+bool CTextFile::ReadExact(void* buffer, uint32_t n)
+{
+    uint32_t count = 0;
+    if (!Read(buffer, n, &count))
+        return false;
+    if (count < n)
+        return ReadFailed();
+    return true;
+}
+
+bool CTextFile::WriteExact(const void* buffer, uint32_t n)
+{
+    return Write(buffer, n);
+}
+
+bool CTextFile::Read(void* buffer, uint32_t n, uint32_t* count)
+{
+    if (count)
+        *count = 0;
+    if (!m_file)
+        return ReadFailed();
+    // Bytes still in the line buffer come first.
+    uint32_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    if (m_readPos < m_fill) {
+        uint32_t avail = static_cast<uint32_t>(m_fill - m_readPos);
+        uint32_t take = avail < n ? avail : n;
+        std::memcpy(out, m_buffer + m_readPos, take);
+        m_readPos = static_cast<uint16_t>(m_readPos + take);
+        done = take;
+    }
+    if (done < n) {
+        size_t got = std::fread(out + done, 1, n - done, m_file);
+        if (got < n - done && std::ferror(m_file))
+            return ReadFailed();
+        done += static_cast<uint32_t>(got);
+    }
+    if (count)
+        *count = done;
+    return true;
+}
+
+bool CTextFile::Write(const void* buffer, uint32_t n)
+{
+    if (!m_file || (n > 0 && std::fwrite(buffer, 1, n, m_file) != n)) {
+        ShowError(6002, m_fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CTextFile::Rewind()
+{
+    m_readPos = m_fill = kBufferSize;
+    m_lineCounter = 0;
+    if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0) {
+        ShowError(6008, m_fileName.c_str());
+        return false;
+    }
+    std::clearerr(m_file);
+    return true;
+}
+
+bool CTextFile::GetReadPosition(uint32_t* position, int* lineNumber)
+{
+    long pos = m_file ? std::ftell(m_file) : -1;
+    if (pos < 0) {
+        ShowError(6008, m_fileName.c_str());
+        return false;
+    }
+    long unread = m_readPos < m_fill ? m_fill - m_readPos : 0;
+    if (position)
+        *position = static_cast<uint32_t>(pos - unread);
+    if (lineNumber)
+        *lineNumber = m_lineCounter;
+    return true;
+}
+
+bool CTextFile::SetReadPosition(uint32_t position, int lineNumber)
+{
+    m_readPos = m_fill = kBufferSize;
+    if (!m_file || std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0) {
+        ShowError(6008, m_fileName.c_str());
+        return false;
+    }
+    std::clearerr(m_file);
+    m_lineCounter = lineNumber;
+    return true;
+}
+
+// Field parsing ------------------------------------------------------------
+
+static bool EndsToken(char c)
+{
+    // A lone LF ends a token too, so that files with Unix line ends read.
+    return c == '\r' || c == '\n' || c == '\0';
+}
+
+int GetToken(const std::string& line, int start, const char* delimiter, std::string& token)
+{
+    token.clear();
+    if (start < 0 || static_cast<size_t>(start) >= line.size())
+        return -1;
+    size_t i = static_cast<size_t>(start);
+    if (EndsToken(line[i]))
+        return -1;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    char delim = delimiter ? delimiter[0] : '\0';
+    while (i < line.size()) {
+        char c = line[i];
+        if (delim != '\0' && c == delim)
+            return static_cast<int>(i + 1);
+        if (EndsToken(c))
+            break;
+        token.push_back(c);
+        ++i;
+    }
+    return static_cast<int>(i);
+}
+
+static char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool MatchKeyword(const std::string& line, int& position, const char* delimiter, const char* keyword)
+{
+    std::string token;
+    int next = GetToken(line, position, delimiter, token);
+    if (next < 0)
+        return false;
+    position = next;
+    size_t n = std::strlen(keyword);
+    if (token.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (AsciiUpper(token[i]) != AsciiUpper(keyword[i]))
+            return false;
+    return true;
+}
