@@ -69,7 +69,7 @@ bool CPcxImage::WriteToFile(const std::string& path)
         for (int i = 0; i < 16; ++i)
             PutColour(h + 16 + 3 * i, table + 4 * i);
     } else {
-        invert = Brightness(table) > Brightness(table + 4);
+        invert = Brightness(table) < Brightness(table + 4);
         PutColour(h + 16, table + (invert ? 4 : 0));
         PutColour(h + 19, table + (invert ? 0 : 4));
     }

@@ -2,11 +2,13 @@
 // Writes the bitmap as a run-length encoded PCX file (version 5), for 1 and
 // 4 bits per pixel. Reading is the bitmap's.
 //
-// 1 bit: PCX readers commonly show bit 1 as white whatever the header
-// palette says, while others use the palette. So the lighter colour is
-// always written as bit 1 and the header palette holds the darker colour
-// first, the lighter second: a screen capture (colour 0 white) has its
-// bits inverted on the way out, and every reader shows black pixels black.
+// 1 bit: readers disagree about the header palette of a one-plane file:
+// ImageMagick ignores it and shows bit 1 black, others (GIMP) take bit
+// values as palette indices. So the darker colour is always written as
+// bit 1 and the header palette holds the lighter colour first, the darker
+// second; both kinds of reader then show black pixels black. A screen
+// capture (colour 0 white, 1 black) is written exactly as it is held;
+// a bitmap whose colour 0 is the darker one has its bits inverted.
 // 4 bits: four bit planes per row, the colour table in the header.
 
 #include "image/CDibImage.h"

@@ -1,0 +1,54 @@
+#pragma once
+// Shared helpers of the image tests: screen-capture bitmaps built the way
+// the screen items build them, pixel access, and an independent reader
+// (ImageMagick, run as a process) for files the writers produce.
+
+#include "image/CImageFile.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+using CRgb = std::array<uint8_t, 3>;
+
+// Colour i of a capture's table: 0 white, the last black, in between blue
+// 255 for bit 0, green 128 for bit 1, red 255 for bit 2.
+CRgb CaptureColour(int index, int bits);
+
+// A capture bitmap of width x height at 1 or 4 bits per pixel; pixel(x, y)
+// gives the colour index with y = 0 the top line.
+CDibBlock MakeCaptureDib(int width, int height, int bits, const std::function<int(int, int)>& pixel);
+
+// The colour of pixel (x, y), y = 0 the top line, of a normalised bitmap.
+CRgb DibPixel(const CDibBlock& dib, int x, int y);
+
+// A test pattern with black and white areas and single pixels, so that
+// inverted or mirrored pictures show.
+int MonoPattern(int x, int y);
+int ColourPattern(int x, int y);
+
+// The ImageMagick program name (/usr/bin first), or "" when missing.
+std::string MagickTool(const char* name);
+
+// Decodes a file with ImageMagick into 8-bit RGB. False when it cannot.
+struct CDecoded {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    CRgb At(int x, int y) const
+    {
+        const uint8_t* p = rgb.data() + 3 * (static_cast<size_t>(y) * width + x);
+        return {p[0], p[1], p[2]};
+    }
+};
+bool MagickDecode(const std::string& path, CDecoded& out);
+
+// Runs ImageMagick's convert with the arguments (already quoted); true on exit status 0.
+bool MagickConvert(const std::string& arguments);
+
+// Writes an 8-bit RGB picture as a binary PPM (for ImageMagick to convert).
+bool WritePpm(const std::string& path, int width, int height, const std::function<CRgb(int, int)>& pixel);
+
+// Single-quotes a path for the shell.
+std::string Quoted(const std::string& path);
