@@ -1,0 +1,360 @@
+#include "items/CTelvaObject4.h"
+
+#include "calctext/TokenConvert.h"
+#include "items/CRawItemFile.h"
+#include "items/CTextFile.h"
+#include "items/CTlv4Collection.h"
+#include "items/FamilyBHeaderLines.h"
+#include "platform/Messages.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kLine = 4;
+
+// Wrap rules: which group a newly read or received item goes into.
+enum class Wrap { DrawData, Equation, ViewWindow, ListFile };
+struct WrapRule {
+    const char* className;
+    Wrap wrap;
+};
+const WrapRule kWrapRules[] = {
+    {"CTlv4Function", Wrap::DrawData},
+    {"CTlv4GraphFunction", Wrap::DrawData},
+    {"CTlv4RecursionFunction", Wrap::DrawData},
+    {"CTlv4GraphFactor", Wrap::DrawData},
+    {"CTlv4TableRange", Wrap::DrawData},
+    {"CTlv4RecursionRange", Wrap::DrawData},
+    {"CTlv4ViewWindow", Wrap::ViewWindow},
+    {"CTlv4PolynomialEquation", Wrap::Equation},
+    {"CTlv4SimultaneousEquation", Wrap::Equation},
+    {"CTlv4List", Wrap::ListFile},
+};
+
+} // namespace
+
+std::string CTelvaObject4::GetEntryName(int entry)
+{
+    return PromptName(entry);
+}
+
+CTelvaObject* CTelvaObject4::WrapForCatalog()
+{
+    const WrapRule* rule = nullptr;
+    for (const WrapRule& r : kWrapRules)
+        if (std::strcmp(r.className, GetClassName()) == 0)
+            rule = &r;
+    if (!rule)
+        return this;
+
+    const uint8_t* group = HeaderField(0, 18, 8);
+    CTelvaObject* wrapper = nullptr;
+    switch (rule->wrap) {
+    case Wrap::DrawData:
+        wrapper = new CTlv4DrawData;
+        break;
+    case Wrap::Equation:
+        wrapper = new CTlv4Equation;
+        break;
+    case Wrap::ViewWindow:
+        if (group && std::memcmp(group, "Y=Data", 6) == 0)
+            wrapper = new CTlv4DrawData;
+        else
+            wrapper = new CTlv4ViewWindowAll;
+        break;
+    case Wrap::ListFile:
+        if (!group || Trimmed(group, 8, 0xFF) == 0)
+            return this;
+        wrapper = new CTlv4ListFile;
+        break;
+    }
+    if (!wrapper->TakeContents(this, true)) {
+        // The item stays with the caller; the empty group goes.
+        if (!wrapper->GetChildren()->empty() && wrapper->GetChildren()->front() == this)
+            wrapper->GetChildren()->clear();
+        SetParent(nullptr);
+        delete wrapper;
+        return nullptr;
+    }
+    return wrapper;
+}
+
+// Link transfer ------------------------------------------------------------
+// Filled in by the link work; until then a transfer of family B items fails.
+
+void CTelvaObject4::PrepareTransfer(CLinkChannel*) {}
+
+bool CTelvaObject4::ReceiveAllData(CLinkChannel*)
+{
+    return false;
+}
+
+bool CTelvaObject4::ReceiveData(CLinkChannel*, uint32_t* size)
+{
+    if (size)
+        *size = 0;
+    return false;
+}
+
+bool CTelvaObject4::SendItem(CLinkChannel*)
+{
+    return false;
+}
+
+bool CTelvaObject4::SendHeader(CLinkChannel*, int)
+{
+    return false;
+}
+
+bool CTelvaObject4::SendData(CLinkChannel*, int, int)
+{
+    return false;
+}
+
+// Raw item files -----------------------------------------------------------
+
+bool CTelvaObject4::ReadRawItemData(CRawItemFile* file)
+{
+    m_currentHeader = GetHeaderCount() - 1;
+    m_recordCount = GetRecordCount(m_currentHeader);
+    m_currentRecord = 0;
+    while (GetDataBlockCount() < GetDataBlockLimit()) {
+        if (m_currentRecord >= m_recordCount)
+            return true;
+        uint32_t size = 0;
+        if (!ReadRawData(file, &size))
+            return false;
+        ++m_currentRecord;
+    }
+    if (m_currentRecord >= m_recordCount)
+        return true;
+    // More blocks than an item may hold: the file cannot be right.
+    ShowError(6003, file->GetFileName().c_str());
+    return false;
+}
+
+bool CTelvaObject4::ReadRawData(CRawItemFile* file, uint32_t* size)
+{
+    int header = GetHeaderCount() - 1;
+    int record = m_currentRecord;
+    int parts = GetRecordBlockCount(header, record);
+    if (size)
+        *size = 0;
+    // Parts of size 0 travel as no packet at all, so the framing goes
+    // around the first and the last part that has bytes.
+    int first = -1, last = -1;
+    uint64_t total = 0;
+    for (int i = 0; i < parts; ++i) {
+        uint32_t n = DataSize(header, record, i);
+        if (n == 0)
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+        total += n;
+    }
+    if (first < 0)
+        return true;
+    // The packet must be in the file before its memory is taken.
+    if (total + 2 > file->Remaining()) {
+        ShowError(6001, file->GetFileName().c_str());
+        return false;
+    }
+    for (int i = first; i <= last; ++i) {
+        uint32_t n = DataSize(header, record, i);
+        if (n == 0)
+            continue;
+        int position = GetDataBlockCount();
+        uint8_t* block = AllocDataBlock(-1, n);
+        if (!block) {
+            ShowError(6036);
+            return false;
+        }
+        int flags = (i == first ? CRawItemFile::partFirst : 0) | (i == last ? CRawItemFile::partLast : 0);
+        if (!file->ReadPart(block, n, flags))
+            return false;
+        if (!AcceptRawData(header, record, i, position, n))
+            return false;
+        if (size)
+            *size += n;
+    }
+    return true;
+}
+
+bool CTelvaObject4::WriteRawItem(CRawItemFile* file)
+{
+    for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
+        if (!WriteRawHeader(file, m_currentHeader))
+            return false;
+        int records = GetRecordCount(m_currentHeader);
+        for (int r = 0; r < records; ++r)
+            if (!WriteRawData(file, m_currentHeader, r))
+                return false;
+    }
+    return true;
+}
+
+bool CTelvaObject4::WriteRawHeader(CRawItemFile* file, int header)
+{
+    if (header >= GetHeaderCount())
+        return true;
+    uint16_t size = 0;
+    const uint8_t* bytes = GetHeader(header, &size);
+    return file->WritePacket(bytes, size);
+}
+
+bool CTelvaObject4::WriteRawData(CRawItemFile* file, int header, int record)
+{
+    int first = GetFirstBlock(header, record);
+    int n = GetRecordBlockCount(header, record);
+    if (first < 0)
+        return true;
+    // Blocks of size 0 are left out, as the reader expects no packet.
+    int count = GetDataBlockCount();
+    int from = -1, to = -1;
+    for (int i = 0; i < n && first + i < count; ++i) {
+        uint32_t size = 0;
+        GetDataBlock(first + i, &size);
+        if (size == 0)
+            continue;
+        if (from < 0)
+            from = i;
+        to = i;
+    }
+    for (int i = from; from >= 0 && i <= to; ++i) {
+        uint32_t size = 0;
+        const uint8_t* block = GetDataBlock(first + i, &size);
+        if (size == 0)
+            continue;
+        int flags = (i == from ? CRawItemFile::partFirst : 0) | (i == to ? CRawItemFile::partLast : 0);
+        if (!file->WritePart(block, size, flags))
+            return false;
+    }
+    return true;
+}
+
+uint32_t CTelvaObject4::DataSize(int, int, int)
+{
+    return 0;
+}
+
+std::string CTelvaObject4::PromptName(int)
+{
+    return std::string();
+}
+
+bool CTelvaObject4::AcceptRawData(int, int, int, int, uint32_t)
+{
+    return true;
+}
+
+bool CTelvaObject4::CheckHeader(const uint8_t* header, uint16_t length)
+{
+    return header && length >= 6;
+}
+
+// Catalog records ----------------------------------------------------------
+
+bool CTelvaObject4::WriteCommonHeaderLines(CTextFile* writer, int header)
+{
+    const uint8_t* h = HeaderField(header, 0, 6);
+    if (!h)
+        return false;
+    std::string format(reinterpret_cast<const char*>(h), 3);
+    std::string type(reinterpret_cast<const char*>(h + 4), 2);
+    return writer->WriteLine("Format:" + TokenBytesToText(format, kLine, false)) &&
+           writer->WriteLine("Communication SW:" + std::to_string(h[3])) &&
+           writer->WriteLine("Data Type:" + TokenBytesToText(type, kLine, false));
+}
+
+bool CTelvaObject4::WriteCatalogEntry(CTextFile* writer)
+{
+    for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
+        if (!writer->WriteLine("%Header Record") || !WriteCommonHeaderLines(writer, m_currentHeader) ||
+            !WriteHeaderRecord(writer, m_currentHeader) || !writer->WriteLine("%Data Record"))
+            return false;
+        int records = GetRecordCount(m_currentHeader);
+        for (int r = 0; r < records; ++r)
+            if (!WriteDataRecord(writer, m_currentHeader, r))
+                return false;
+        if (!writer->WriteLine("%End"))
+            return false;
+    }
+    return true;
+}
+
+bool CTelvaObject4::WriteHeaderRecord(CTextFile*, int)
+{
+    return true;
+}
+
+bool CTelvaObject4::WriteDataRecord(CTextFile*, int, int)
+{
+    return true;
+}
+
+bool CTelvaObject4::ReadTokenBlock(CTextFile* reader, uint32_t size)
+{
+    std::string line;
+    int pos = 0;
+    if (!FindKeywordLine(reader, "%Data Record", line, pos))
+        return false;
+    std::string bytes;
+    for (;;) {
+        if (!reader->ReadLine(line) || line.empty())
+            return false;
+        if (line.compare(0, 4, "%End") == 0)
+            break;
+        // Only size - 1 bytes are kept; the rest need not be gathered.
+        if (bytes.size() < size)
+            bytes += TokenTextToBytes(line, kLine, false);
+    }
+    if (size == 0)
+        return true;
+    uint8_t* block = AllocDataBlock(-1, size);
+    if (!block)
+        return false;
+    size_t n = bytes.size() < size - 1 ? bytes.size() : size - 1;
+    std::memcpy(block, bytes.data(), n);
+    block[n] = 0xFF;
+    return true;
+}
+
+bool CTelvaObject4::WriteTokenBlock(CTextFile* writer, int block)
+{
+    uint32_t size = 0;
+    const uint8_t* bytes = GetDataBlock(block, &size);
+    std::string data(reinterpret_cast<const char*>(bytes ? bytes : reinterpret_cast<const uint8_t*>("")),
+                     bytes ? size : 0);
+    return writer->WriteLine(TokenBytesToText(data, kLine, false));
+}
+
+// Field helpers ------------------------------------------------------------
+
+const uint8_t* CTelvaObject4::HeaderField(int header, int offset, int width) const
+{
+    uint16_t size = 0;
+    const uint8_t* h = GetHeader(header, &size);
+    if (!h || offset + width > size)
+        return nullptr;
+    return h + offset;
+}
+
+std::string CTelvaObject4::RawName(int header, int offset, int width) const
+{
+    const uint8_t* field = HeaderField(header, offset, width);
+    if (!field)
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(field), static_cast<size_t>(Trimmed(field, width, 0xFF)));
+}
+
+std::string CTelvaObject4::EscapeName(int header, int offset, int width) const
+{
+    return TokenBytesToText(RawName(header, offset, width), kLine, false);
+}
+
+std::string CTelvaObject4::DisplayName(int header, int offset, int width) const
+{
+    return TokenBytesToText(RawName(header, offset, width), kLine, true);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Base of the items of the rk-3100/RKC-5600 line (family B). Every header
+// is 48 bytes: Format code (0-2: "TXT", "FNC", "VAL", "IMG", "MEM"),
+// communication switch (3), data type (4-5, e.g. "PG", "LT"), then fields
+// of the kind; unset bytes are 0xFF.
+//
+// Catalog records: WriteCatalogEntry writes, per header, "%Header Record",
+// the three common lines (Format, Communication SW, Data Type), the kind's
+// lines (WriteHeaderRecord), "%Data Record", the data lines of each record
+// (WriteDataRecord) and "%End". The catalog reader reads the common lines
+// itself and hands the rest to ReadHeaderRecord and ReadDataRecords.
+//
+// Raw item files: per header one packet, per record one packet made of the
+// record's blocks (WritePart with first/last flags). A part whose DataSize
+// is 0 has no packet at all.
+
+#include "items/CTelvaObject.h"
+
+#include <cstdint>
+#include <string>
+
+class CTelvaObject4 : public CTelvaObject {
+public:
+    static constexpr uint16_t kHeaderSize = 48;
+    // No header of this line holds more data than this; larger sizes in a
+    // file or on the link are refused before anything is allocated.
+    static constexpr uint32_t kMaxDataBytes = 16u * 1024u * 1024u;
+
+    const char* GetClassName() const override { return "CTelvaObject4"; }
+    CTelvaObject* NewInstance() const override { return new CTelvaObject4; }
+
+    int GetFamily() override { return 4; }
+    std::string GetEntryName(int entry) override;
+    // The wrap rules of the line (a table by class name): functions, graph
+    // factors and table ranges go into a new "Y=Data" group, equations into
+    // "Equation", view windows into "Y=Data" or "V-Window" by their group
+    // name, lists with a group name into "List File". Null when memory ran
+    // out; the item then stays with the caller.
+    CTelvaObject* WrapForCatalog() override;
+
+    bool ReadRawItemData(CRawItemFile* file) override;
+
+    // Link transfer: filled in by the link work (these stubs fail).
+    void PrepareTransfer(CLinkChannel* link) override;
+    bool ReceiveAllData(CLinkChannel* link) override;
+
+    // 60-74.
+    virtual bool ReadRawData(CRawItemFile* file, uint32_t* size);
+    virtual bool ReceiveData(CLinkChannel* link, uint32_t* size);
+    virtual bool WriteCatalogEntry(CTextFile* writer);
+    virtual bool WriteRawItem(CRawItemFile* file);
+    virtual bool SendItem(CLinkChannel* link);
+    virtual bool WriteHeaderRecord(CTextFile* writer, int header);
+    virtual bool WriteRawHeader(CRawItemFile* file, int header);
+    virtual bool SendHeader(CLinkChannel* link, int header);
+    virtual bool WriteDataRecord(CTextFile* writer, int header, int record);
+    virtual bool WriteRawData(CRawItemFile* file, int header, int record);
+    virtual bool SendData(CLinkChannel* link, int header, int record);
+    virtual uint16_t HeaderSize() { return kHeaderSize; }
+    virtual uint32_t DataSize(int header, int record, int part);
+    virtual std::string PromptName(int header);
+    virtual bool AcceptRawData(int header, int record, int part, int block, uint32_t size);
+
+    // True when a header (already read into `header`) describes data this
+    // class can hold consistently: sizes within bounds, record counts that
+    // fit the block limit. Readers refuse the file otherwise.
+    virtual bool CheckHeader(const uint8_t* header, uint16_t length);
+
+    // The three common header lines ("Format:", "Communication SW:",
+    // "Data Type:") of header `header`.
+    bool WriteCommonHeaderLines(CTextFile* writer, int header);
+
+protected:
+    // A header field of the given offset and width, or null when the
+    // header is missing or shorter.
+    const uint8_t* HeaderField(int header, int offset, int width) const;
+    // The field's bytes without trailing 0xFF.
+    std::string RawName(int header, int offset, int width) const;
+    // The field's bytes as escape text of this line (stops at 0xFF).
+    std::string EscapeName(int header, int offset, int width) const;
+    // Same, as display text.
+    std::string DisplayName(int header, int offset, int width) const;
+
+    // Text and function data: one block of `size` bytes read from the
+    // catalog data section (the lines up to "%End" as escape text), cut to
+    // size - 1 bytes and ended by 0xFF.
+    bool ReadTokenBlock(CTextFile* reader, uint32_t size);
+    // The block as escape text in one write (it ends with CR LF).
+    bool WriteTokenBlock(CTextFile* writer, int block);
+
+    // Working state of the write, read and transfer loops.
+    int m_currentHeader = 0;
+    int m_currentBlock = 0;
+    int m_recordCount = 0;
+    int m_currentRecord = 0;
+};
+
+// The Format code's position in "TXT", "FNC", "VAL", "IMG", "MEM", "END"
+// (1-based), 0 when the first 3 bytes are none of them.
+int FamilyBFormatIndex(const uint8_t* header);
+// A new empty item of the class the header's Format and data type select,
+// or null ("END", unknown Format, a header shorter than 6 bytes).
+CTelvaObject4* CreateFamilyBItem(const uint8_t* header, uint16_t length);

@@ -1,0 +1,10 @@
+#pragma once
+// filled in by the value/image items work
+
+#include "items/CTlv4Value.h"
+
+class CTlv4List : public CTlv4Value {
+public:
+    const char* GetClassName() const override { return "CTlv4List"; }
+    CTelvaObject* NewInstance() const override;
+};

@@ -1,0 +1,7 @@
+// filled in by the value/image items work
+#include "items/CTlv4Picture.h"
+
+CTelvaObject* CTlv4Picture::NewInstance() const
+{
+    return new CTlv4Picture;
+}

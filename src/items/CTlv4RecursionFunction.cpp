@@ -1,0 +1,6 @@
+#include "items/CTlv4RecursionFunction.h"
+
+void CTlv4RecursionFunction::ShowInEditor(IEditBuffer* edit, int)
+{
+    ShowFunctions(edit, "Recursion Function:");
+}
