@@ -62,8 +62,8 @@ public:
     // FormatValueTokens rendered on the rk-3100/RKC-5600 line as display
     // text (display = true) or escape text (false).
     static std::string FormatValueText(const uint8_t* bytes, size_t available, int type, bool display);
-    // Escape text -> bytes of a value; returns the used length (0 = invalid)
-    // and copies at most `capacity` bytes into `out`.
+    // Escape text -> bytes of a value into `out`; returns the used length,
+    // 0 when the text is invalid or the value needs more than `capacity`.
     static int ParseValueText(const std::string& escapeText, int type, int kind, uint8_t* out, size_t capacity);
 
 private:

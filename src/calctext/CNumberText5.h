@@ -35,8 +35,7 @@ public:
 
     // Text of value `index` (0-based; for a complex array the imaginary part
     // is element index + count) in escape form, stored as the held string.
-    // A real zero gives "0"; a complex zero gives "+0\{i}" so that it reads
-    // back complex. An index out of range gives "".
+    // A zero (also a complex zero) gives "0"; an index out of range "".
     virtual void FormatFileText(int index);
     // The same in display form; an empty result becomes "0".
     virtual void FormatDisplayText(int index);

@@ -1,0 +1,55 @@
+#include "calctext/TokenTables.h"
+
+#include "calctext/ModelLine.h"
+
+int GetTokenPageCount(int line)
+{
+    switch (ExplicitLineOf(line)) {
+    case kLineFamilyB:
+        return 3;
+    case kLineFamilyC:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+const char* const* GetTokenTable(int line, bool display)
+{
+    switch (ExplicitLineOf(line)) {
+    case kLineFamilyB:
+        return display ? g_displayNames4 : g_escapeNames4;
+    case kLineFamilyC:
+        return display ? g_displayNames5 : g_escapeNames5;
+    default:
+        return nullptr;
+    }
+}
+
+const char* GetTokenName(int line, bool display, int page, int code)
+{
+    const char* const* table = GetTokenTable(line, display);
+    if (!table || page < 0 || page >= GetTokenPageCount(line) || code < 0 || code > 0xFF)
+        return nullptr;
+    return table[page * 256 + code];
+}
+
+uint8_t TokenPagePrefix(int page)
+{
+    static const uint8_t prefixes[4] = {0x00, 0x7F, 0xF7, 0xF9};
+    return (page >= 0 && page < 4) ? prefixes[page] : 0;
+}
+
+int TokenPageOfPrefix(uint8_t byte)
+{
+    switch (byte) {
+    case 0x7F:
+        return 1;
+    case 0xF7:
+        return 2;
+    case 0xF9:
+        return 3;
+    default:
+        return 0;
+    }
+}
