@@ -367,28 +367,65 @@ TEST(DibImage, SurvivesEveryCutAndHeaderByte)
         }
 }
 
-TEST(DibImage, RunLengthDataThatRunsOff)
+namespace {
+
+// A run-length bitmap block: header, table whose blue byte is the index, data.
+CDibBlock RleBlock(int width, int height, int bits, const std::vector<uint8_t>& data)
 {
-    // RLE8 picture 4 x 2 whose runs go past the row, move past the top,
-    // and end in the middle of an absolute run: kept inside the picture.
-    std::vector<uint8_t> dib(40 + 1024, 0);
+    const int colours = 1 << bits;
+    CDibBlock dib(40 + 4 * colours, 0);
     PutLE32(dib.data(), 40);
-    PutLE32(dib.data() + 4, 4);
-    PutLE32(dib.data() + 8, 2);
+    PutLE32(dib.data() + 4, width);
+    PutLE32(dib.data() + 8, height);
     PutLE16(dib.data() + 12, 1);
-    PutLE16(dib.data() + 14, 8);
-    PutLE32(dib.data() + 16, 1);
-    for (int i = 0; i < 256; ++i)
-        dib[40 + 4 * i] = static_cast<uint8_t>(i);  // blue = index
-    const uint8_t runs[] = {200, 7,  0, 0,  2, 9,  0, 2, 255, 255,  1, 3,  0, 5, 1};
-    dib.insert(dib.end(), std::begin(runs), std::end(runs));
-    CDibImage image(dib);
-    ASSERT_FALSE(image.IsEmpty());
+    PutLE16(dib.data() + 14, bits);
+    PutLE32(dib.data() + 16, bits == 8 ? 1 : 2);
+    for (int i = 0; i < colours; ++i)
+        dib[40 + 4 * i] = static_cast<uint8_t>(i);
+    dib.insert(dib.end(), data.begin(), data.end());
+    return dib;
+}
+
+int Index(const CDibImage& image, int x, int y)
+{
+    return DibPixel(image.GetBitmap(), x, y)[2];
+}
+
+} // namespace
+
+// Runs that go past the row, moves past the top, data that ends inside an
+// absolute run: everything stays inside the picture.
+TEST(DibImage, RunLengthData)
+{
+    CDibImage eight(RleBlock(4, 2, 8, {200, 7, 0, 0, 2, 9, 0, 2, 255, 255, 1, 3, 0, 5, 1}));
+    ASSERT_FALSE(eight.IsEmpty());
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(DibPixel(image.GetBitmap(), x, 1)[2], 7);   // bottom row
-    EXPECT_EQ(DibPixel(image.GetBitmap(), 0, 0)[2], 9);
-    EXPECT_EQ(DibPixel(image.GetBitmap(), 1, 0)[2], 9);
-    EXPECT_EQ(DibPixel(image.GetBitmap(), 2, 0)[2], 0);
+        EXPECT_EQ(Index(eight, x, 1), 7);  // bottom row
+    EXPECT_EQ(Index(eight, 0, 0), 9);
+    EXPECT_EQ(Index(eight, 1, 0), 9);
+    EXPECT_EQ(Index(eight, 2, 0), 0);
+
+    // 4 bits: a run alternates two colours; an absolute run is padded to
+    // a 16-bit boundary; its fifth pixel lies past the width.
+    CDibImage four(RleBlock(5, 2, 4, {3, 0x12, 0, 3, 0x34, 0x50, 0, 0, 2, 0xAB, 0, 1}));
+    ASSERT_FALSE(four.IsEmpty());
+    const int bottom[] = {1, 2, 1, 3, 4};
+    const int top[] = {10, 11, 0, 0, 0};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(Index(four, x, 1), bottom[x]) << x;
+        EXPECT_EQ(Index(four, x, 0), top[x]) << x;
+    }
+
+    // Random streams decode to something or nothing, never outside memory.
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> data(next() % 80);
+        for (uint8_t& b : data)
+            b = static_cast<uint8_t>(next() % 4 == 0 ? next() % 3 : next());
+        CDibImage image(RleBlock(1 + next() % 19, 1 + next() % 7, round % 2 ? 8 : 4, data));
+        EXPECT_FALSE(image.IsEmpty());
+    }
 }
 
 TEST(DibImage, OpenFailures)
