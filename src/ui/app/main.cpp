@@ -1,11 +1,28 @@
+#include "platform/Messages.h"
+#include "ui/app/CQtMessageHandler.h"
+#include "ui/app/CVx380App.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("TELVA VX-380");
-    w.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("VX380");
+
+    CQtMessageHandler messages;
+    SetMessageHandler(&messages);
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst(); // the program itself
+
+    int result = 0;
+    {
+        CVx380App app;
+        if (!app.InitInstance(arguments))
+            return 0;
+        result = qapp.exec();
+        app.ExitInstance();
+    }
+    SetMessageHandler(nullptr);
+    return result;
 }

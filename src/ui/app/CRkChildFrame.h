@@ -1,0 +1,26 @@
+#pragma once
+// Child window of one view inside the main frame's window area.
+
+#include <QMdiSubWindow>
+
+class CRkView;
+class CRkDocument;
+
+class CRkChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit CRkChildFrame(QWidget* parent = nullptr);
+    ~CRkChildFrame() override;
+
+    void SetView(CRkView* view);
+    CRkView* GetView() const { return m_pView; }
+    CRkDocument* GetDocument() const;
+    // Title from the document (document title, "*" while modified).
+    virtual void UpdateFrameTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CRkView* m_pView = nullptr;
+};

@@ -1,0 +1,152 @@
+#include "ui/app/CRkDocument.h"
+
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+#include "ui/app/CMainFrame.h"
+#include "ui/app/CRkChildFrame.h"
+#include "ui/app/CRkMultiDocTemplate.h"
+#include "ui/app/CRkView.h"
+#include "ui/app/CVx380App.h"
+#include "ui/app/MessageText.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+CRkDocument::CRkDocument() = default;
+
+CRkDocument::~CRkDocument()
+{
+    // Views still pointing here would call back into a dead document.
+    for (CRkView* view : m_views)
+        view->m_pDocument = nullptr;
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
+
+void CRkDocument::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    for (CRkView* view : m_views)
+        if (CRkChildFrame* frame = view->GetParentFrame())
+            frame->UpdateFrameTitle();
+    if (CMainFrame* main = CRkMultiDocTemplate::GetMainFrame())
+        main->UpdateFrameTitle();
+}
+
+void CRkDocument::SetPathName(const QString& path, bool addToRecent)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+    if (addToRecent)
+        if (CVx380App* app = CVx380App::Instance())
+            app->AddToRecentFileList(m_strPathName);
+}
+
+void CRkDocument::SetModifiedFlag(bool modified)
+{
+    m_bModified = modified;
+}
+
+bool CRkDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_bModified = false;
+    return true;
+}
+
+bool CRkDocument::OnOpenDocument(const QString&)
+{
+    DeleteContents();
+    m_bModified = false;
+    return true;
+}
+
+bool CRkDocument::OnSaveDocument(const QString&)
+{
+    // The document kinds write their own files.
+    return false;
+}
+
+void CRkDocument::DeleteContents()
+{
+}
+
+bool CRkDocument::DoFileSave()
+{
+    if (m_strPathName.isEmpty())
+        return false;
+    if (!OnSaveDocument(m_strPathName))
+        return false;
+    m_bModified = false;
+    return true;
+}
+
+bool CRkDocument::SaveModified()
+{
+    if (!m_bModified)
+        return true;
+    QString prompt = QString::fromUtf8(LoadString(61699)).replace("%1", m_strTitle);
+    switch (ShowMessageText(MessageKind::Question, 61699, prompt, MB_YESNOCANCEL)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CRkDocument::CanCloseFrame(CRkChildFrame* frame)
+{
+    for (CRkView* view : m_views)
+        if (view->GetParentFrame() && view->GetParentFrame() != frame)
+            return true; // another window still shows the document
+    return SaveModified();
+}
+
+void CRkDocument::OnCloseDocument()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    std::vector<CRkView*> views;
+    views.swap(m_views);
+    for (CRkView* view : views) {
+        view->m_pDocument = nullptr;
+        if (CRkChildFrame* frame = view->GetParentFrame())
+            delete frame; // and its view
+        else
+            delete view;
+    }
+    DeleteContents();
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+    m_pDocTemplate = nullptr;
+    delete this;
+}
+
+void CRkDocument::AddView(CRkView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CRkDocument::RemoveView(CRkView* view)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end())
+        return;
+    m_views.erase(it);
+    // The document lives as long as something shows it.
+    if (m_views.empty() && !m_bClosing)
+        OnCloseDocument();
+}
+
+void CRkDocument::UpdateAllViews(CRkView* sender, long hint, void* hintObject)
+{
+    std::vector<CRkView*> views = m_views;
+    for (CRkView* view : views)
+        if (view != sender)
+            view->OnUpdate(sender, hint, hintObject);
+}

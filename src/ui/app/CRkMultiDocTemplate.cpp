@@ -1,0 +1,194 @@
+#include "ui/app/CRkMultiDocTemplate.h"
+
+#include "platform/StringTable.h"
+#include "ui/app/CMainFrame.h"
+#include "ui/app/CRkChildFrame.h"
+#include "ui/app/CRkDocument.h"
+#include "ui/app/CRkView.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <algorithm>
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+
+QString ComparablePath(const QString& path)
+{
+    QFileInfo info(path);
+    QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+CRkMultiDocTemplate::CRkMultiDocTemplate(int resourceId)
+    : m_nResourceId(resourceId),
+      m_docStrings(QString::fromUtf8(LoadString(resourceId)).split('\n'))
+{
+}
+
+CRkMultiDocTemplate::~CRkMultiDocTemplate()
+{
+    CloseAllDocuments();
+    // Documents that somehow outlived their views.
+    std::vector<CRkDocument*> left;
+    left.swap(m_documents);
+    for (CRkDocument* document : left) {
+        document->m_pDocTemplate = nullptr;
+        delete document;
+    }
+}
+
+QString CRkMultiDocTemplate::GetDocString(DocString index) const
+{
+    return m_docStrings.value(static_cast<int>(index));
+}
+
+void CRkMultiDocTemplate::SetFactories(DocumentFactory document, ViewFactory view,
+                                       FrameFactory frame)
+{
+    m_documentFactory = std::move(document);
+    m_viewFactory = std::move(view);
+    m_frameFactory = std::move(frame);
+}
+
+void CRkMultiDocTemplate::SetRequest(int16_t family, void* content)
+{
+    m_request = Request{};
+    m_request.value = 0;
+    m_request.family = family;
+    m_request.content = content;
+    m_request.extra = nullptr;
+}
+
+void* CRkMultiDocTemplate::TakeRequestContent()
+{
+    void* content = m_request.content;
+    m_request.content = nullptr;
+    return content;
+}
+
+bool CRkMultiDocTemplate::HasDocument(const CRkDocument* document) const
+{
+    return std::find(m_documents.begin(), m_documents.end(), document) != m_documents.end();
+}
+
+void CRkMultiDocTemplate::AddDocument(CRkDocument* document)
+{
+    if (!document || HasDocument(document))
+        return;
+    document->m_pDocTemplate = this;
+    m_documents.push_back(document);
+}
+
+void CRkMultiDocTemplate::RemoveDocument(CRkDocument* document)
+{
+    auto it = std::find(m_documents.begin(), m_documents.end(), document);
+    if (it != m_documents.end())
+        m_documents.erase(it);
+}
+
+void CRkMultiDocTemplate::CloseAllDocuments()
+{
+    std::vector<CRkDocument*> documents = m_documents;
+    for (CRkDocument* document : documents)
+        if (HasDocument(document))
+            document->OnCloseDocument();
+}
+
+CRkMultiDocTemplate::Confidence CRkMultiDocTemplate::MatchDocType(const QString& path,
+                                                                  CRkDocument** match) const
+{
+    if (match)
+        *match = nullptr;
+    QString wanted = ComparablePath(path);
+    for (CRkDocument* document : m_documents) {
+        if (!document->GetPathName().isEmpty() &&
+            ComparablePath(document->GetPathName()) == wanted) {
+            if (match)
+                *match = document;
+            return yesAlreadyOpen;
+        }
+    }
+    // The extension of the file name itself (a dot in a directory name is not one).
+    QString name = QFileInfo(path).fileName();
+    int dot = name.lastIndexOf('.');
+    if (dot >= 0) {
+        QString extension = name.mid(dot).toLower();
+        const QStringList own = GetDocString(filterExt).split(';', Qt::SkipEmptyParts);
+        for (const QString& candidate : own)
+            if (candidate.trimmed().toLower() == extension)
+                return yesAttemptNative;
+    }
+    return yesAttemptForeign;
+}
+
+CRkChildFrame* CRkMultiDocTemplate::CreateNewFrame(CRkDocument* document)
+{
+    CMainFrame* main = g_mainFrame;
+    if (!main)
+        return nullptr;
+    CRkChildFrame* frame = m_frameFactory ? m_frameFactory() : new CRkChildFrame;
+    if (!frame)
+        return nullptr;
+    CRkView* view = m_viewFactory(document);
+    if (!view) {
+        delete frame;
+        return nullptr;
+    }
+    frame->SetView(view);
+    main->MdiArea()->addSubWindow(frame);
+    return frame;
+}
+
+CRkDocument* CRkMultiDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
+{
+    if (!CanCreateDocuments() || !g_mainFrame)
+        return nullptr;
+    CRkDocument* document = m_documentFactory();
+    if (!document)
+        return nullptr;
+    AddDocument(document);
+    CRkChildFrame* frame = CreateNewFrame(document);
+    if (!frame) {
+        RemoveDocument(document);
+        document->m_pDocTemplate = nullptr;
+        delete document;
+        return nullptr;
+    }
+    if (path.isEmpty()) {
+        document->SetTitle(GetDocString(docName) + QString::number(m_nUntitledCount + 1));
+        if (!document->OnNewDocument()) {
+            document->OnCloseDocument();
+            return nullptr;
+        }
+        ++m_nUntitledCount;
+    } else {
+        if (!document->OnOpenDocument(path)) {
+            document->OnCloseDocument();
+            return nullptr;
+        }
+        document->SetPathName(path);
+    }
+    frame->UpdateFrameTitle();
+    if (CRkView* view = frame->GetView())
+        view->OnInitialUpdate();
+    if (makeVisible) {
+        frame->show();
+        g_mainFrame->MdiArea()->setActiveSubWindow(frame);
+    }
+    return document;
+}
+
+void CRkMultiDocTemplate::SetMainFrame(CMainFrame* frame)
+{
+    g_mainFrame = frame;
+}
+
+CMainFrame* CRkMultiDocTemplate::GetMainFrame()
+{
+    return g_mainFrame;
+}

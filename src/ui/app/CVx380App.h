@@ -1,0 +1,146 @@
+#pragma once
+// The application object: owns what lives as long as the program (the
+// settings, the document templates, the port settings, the two item lists
+// of the catalog views, find state of the program editor, the start-up
+// picture), runs start-up and exit, and handles the global commands.
+// It lives beside the QApplication, which main() (or a test) makes first.
+
+#include "items/CTelvaObject.h"
+#include "platform/AppSettings.h"
+#include "ui/app/CCommandTarget.h"
+#include "ui/app/CSplashWindow.h"
+
+#include <QDialog>
+#include <QFont>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CRkDocument;
+class CRkMultiDocTemplate;
+class CSingleInstance;
+class QPrinter;
+
+class CVx380App : public QObject, public CCommandTarget {
+    Q_OBJECT
+public:
+    struct Options {
+        // The local socket that finds a running copy; empty: the user's default.
+        QString serverName;
+        // The settings file; empty: the program's default (VX380.INI).
+        std::string settingsPath;
+        bool singleInstance = true;
+    };
+
+    CVx380App();
+    explicit CVx380App(Options options);
+    ~CVx380App() override;
+    CVx380App(const CVx380App&) = delete;
+    CVx380App& operator=(const CVx380App&) = delete;
+
+    // The application object of the program (null when there is none).
+    static CVx380App* Instance();
+
+    // Start-up with the command-line arguments (without the program name).
+    // False when the program should end now (another copy took over, or the
+    // main frame could not be made).
+    bool InitInstance(const QStringList& arguments);
+    // Exit: frees what start-up made and writes the settings.
+    int ExitInstance();
+
+    // An argument beginning with "-e" or "-E", or exactly "/e" or "/E",
+    // opens nothing; every other argument names a file to open.
+    static bool ArgumentOpensFile(const QString& argument);
+
+    CAppSettings& Settings() { return m_settings; }
+    const std::string& SettingsPath() const { return m_settingsPath; }
+    CMainFrame* MainFrame() const { return m_pMainFrame; }
+
+    CRkMultiDocTemplate* CatalogTemplate() const { return m_pCatalogTemplate; }
+    CRkMultiDocTemplate* TextTemplate() const { return m_pTextTemplate; }
+    CRkMultiDocTemplate* ImageTemplate() const { return m_pImageTemplate; }
+    const std::vector<CRkMultiDocTemplate*>& Templates() const { return m_templates; }
+
+    // Application-wide lists of the catalog views (copy and drag).
+    CItemList* CopyList() const { return m_pCopyList; }
+    CItemList* DragList() const { return m_pDragList; }
+
+    // Opens a file as a document; the templates decide which kind. A file
+    // that is open already is brought to the front.
+    CRkDocument* OpenDocumentFile(const QString& path);
+    // Asks a template for a new document with a model line (4 or 5) and
+    // initial content; content the document did not take is returned in
+    // *leftOver (the caller still owns it).
+    CRkDocument* NewDocument(CRkMultiDocTemplate* docTemplate, int16_t family, void* content,
+                             void** leftOver = nullptr);
+    // Asks every document to save its changes; false when one refused.
+    bool SaveAllModified();
+    void CloseAllDocuments();
+
+    void AddToRecentFileList(const QString& path);
+    QStringList RecentFiles() const;
+
+    // The printer the print commands and the printer set-up share.
+    QPrinter* Printer();
+
+    // Start-up picture.
+    CSplashWindow* SplashWindow() const { return m_pSplash; }
+    void RemoveSplash();
+    void OnSplashTimer();
+    uint32_t StartTicks() const { return m_dwStartTicks; }
+
+    CSingleInstance* SingleInstance() const { return m_pSingleInstance; }
+
+    // Another copy was started with these arguments.
+    void OnArgumentsFromOtherCopy(const QStringList& arguments);
+
+    // Close-all state: 0 none, 1 closing all, 2 save the rest, 3 close the rest.
+    int m_nCloseAllState = 0;
+    // Find and replace of the program editor.
+    QPointer<QDialog> m_pFindDialog;
+    int m_nFindCommand = 0;
+    std::unique_ptr<QFont> m_pFindFont; // made once, kept until exit
+    QString m_strFindText;
+    int m_nMatchCase = 0;
+    int m_nSearchDown = 1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RegisterCommands();
+    void OnFileOpen();
+    void OnAbout();
+    void OnPrintSetup();
+    void OnOpenRecentFile(int command);
+
+    Options m_options;
+    std::string m_settingsPath;
+    CAppSettings m_settings;
+    CSingleInstance* m_pSingleInstance = nullptr;
+    CMainFrame* m_pMainFrame = nullptr;
+    CRkMultiDocTemplate* m_pCatalogTemplate = nullptr;
+    CRkMultiDocTemplate* m_pTextTemplate = nullptr;
+    CRkMultiDocTemplate* m_pImageTemplate = nullptr;
+    std::vector<CRkMultiDocTemplate*> m_templates;
+    CItemList* m_pCopyList = nullptr;
+    CItemList* m_pDragList = nullptr;
+    std::unique_ptr<QPrinter> m_pPrinter;
+    QPointer<CSplashWindow> m_pSplash;
+    uint32_t m_dwStartTicks = 0;
+    bool m_bTokenIndexesBuilt = false;
+    bool m_bStarted = false;
+    bool m_bExited = false;
+};
+
+// Where the document kinds register their classes with the templates
+// (DocumentKinds.cpp); called once during start-up.
+void RegisterDocumentKinds(CVx380App& app);
