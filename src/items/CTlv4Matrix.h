@@ -1,5 +1,6 @@
 #pragma once
-// filled in by the value/image items work
+// Matrices (data type "MT"): one header per matrix, rows x columns
+// elements. All matrices of a document form one item.
 
 #include "items/CTlv4Value.h"
 
@@ -7,4 +8,9 @@ class CTlv4Matrix : public CTlv4Value {
 public:
     const char* GetClassName() const override { return "CTlv4Matrix"; }
     CTelvaObject* NewInstance() const override;
+
+    std::string GetDisplayName() override { return "Matrix"; }
+    // "<name> : <r> rows, <c> columns", then "[<row>,<column>] = <value>"
+    // per element.
+    void ShowInEditor(IEditBuffer* edit, int header) override;
 };

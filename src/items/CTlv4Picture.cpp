@@ -1,4 +1,3 @@
-// filled in by the value/image items work
 #include "items/CTlv4Picture.h"
 
 CTelvaObject* CTlv4Picture::NewInstance() const

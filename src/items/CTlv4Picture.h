@@ -1,5 +1,5 @@
 #pragma once
-// filled in by the value/image items work
+// Picture memories (data type "PC"): images under a class of their own.
 
 #include "items/CTlv4Image.h"
 

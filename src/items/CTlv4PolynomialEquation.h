@@ -1,5 +1,7 @@
 #pragma once
-// filled in by the value/image items work
+// Polynomial equations (data type "PE"): one header per equation, its
+// elements the coefficients a, b, c (square) or a, b, c, d (cubic). They
+// go into the "Equation" group.
 
 #include "items/CTlv4Value.h"
 
@@ -7,4 +9,9 @@ class CTlv4PolynomialEquation : public CTlv4Value {
 public:
     const char* GetClassName() const override { return "CTlv4PolynomialEquation"; }
     CTelvaObject* NewInstance() const override;
+
+    std::string GetDisplayName() override { return "Mat Poly"; }
+    int GetEntryCount() override { return 0; }
+    // Per header: the title, the equation and "a=<value>", "b=<value>", ...
+    void ShowInEditor(IEditBuffer* edit, int header) override;
 };

@@ -1,7 +1,11 @@
-// filled in by the value/image items work
 #include "items/CTlv4RecursionRange.h"
 
 CTelvaObject* CTlv4RecursionRange::NewInstance() const
 {
     return new CTlv4RecursionRange;
+}
+
+void CTlv4RecursionRange::ShowInEditor(IEditBuffer* edit, int)
+{
+    ShowNamedValues(edit, "Recursion Range:", "=", false);
 }
