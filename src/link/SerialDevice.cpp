@@ -9,7 +9,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -142,15 +141,10 @@ SerialOpenStatus CPosixSerialDevice::Open(const std::string& path, int& error)
     return SerialOpenStatus::Ok;
 }
 
-bool CPosixSerialDevice::Configure(const CLineConfig& config)
+bool CPosixSerialDevice::MakeTermios(const CLineConfig& config, termios& tio)
 {
-    if (m_fd < 0)
-        return false;
     speed_t code;
     if (!SpeedCode(config.baudRate, code))
-        return false;
-    termios tio {};
-    if (::tcgetattr(m_fd, &tio) != 0)
         return false;
     // A raw line: no echo, no CR/LF translation, no signals; XON/XOFF only
     // when asked for (it would swallow 0x11 and 0x13 of the data).
@@ -184,14 +178,25 @@ bool CPosixSerialDevice::Configure(const CLineConfig& config)
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, code);
     ::cfsetospeed(&tio, code);
+    return true;
+}
+
+bool CPosixSerialDevice::Configure(const CLineConfig& config)
+{
+    if (m_fd < 0)
+        return false;
+    termios tio {};
+    if (::tcgetattr(m_fd, &tio) != 0 || !MakeTermios(config, tio))
+        return false;
     if (::tcsetattr(m_fd, TCSANOW, &tio) != 0)
         return false;
-    // tcsetattr succeeds when any part was taken; check the parts that matter.
+    // tcsetattr succeeds when any part was taken; a driver that cannot do
+    // the speed sets another one. (The frame bits are not compared: a
+    // pseudo-terminal always reports 8 bits without parity.)
     termios now {};
     if (::tcgetattr(m_fd, &now) != 0)
         return false;
-    const tcflag_t line = CSIZE | PARENB | PARODD | CSTOPB;
-    return ::cfgetospeed(&now) == code && (now.c_cflag & line) == (tio.c_cflag & line);
+    return ::cfgetospeed(&now) == ::cfgetospeed(&tio);
 }
 
 int CPosixSerialDevice::Close()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <termios.h>
 
 enum class SerialOpenStatus {
     Ok,
@@ -82,6 +83,11 @@ public:
     int WaitWritable(int ms) override;
 
     int Fd() const { return m_fd; }
+
+    // The termios settings for a configuration, on top of `tio` (the
+    // device's current ones): a raw line. False for a speed without a
+    // termios constant.
+    static bool MakeTermios(const CLineConfig& config, termios& tio);
 
 private:
     bool SetModemLine(int line, bool on);
