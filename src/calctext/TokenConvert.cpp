@@ -80,7 +80,8 @@ std::string TokenTextToBytes(const std::string& text, int line, bool display)
     Gather out(result);
     int p = 0;
     while (p < length) {
-        int k = std::min(longest, length - p);
+        int k = std::min({longest, length - p,
+                          LongestTokenNameFrom(explicitLine, display, static_cast<unsigned char>(text[p]))});
         bool matched = false;
         for (; k > 0; --k) {
             int page = 0, code = 0;

@@ -12,8 +12,10 @@ namespace {
 // One sorted index: (page, code) pairs ordered by their names as unsigned
 // bytes, a name before every longer name it is a prefix of.
 struct TokenIndex {
-    std::vector<uint16_t> entries;  // page * 256 + code
+    std::vector<uint16_t> entries;  // page * 256 + code, sorted by name
+    std::vector<uint8_t> lengths;   // name length by page * 256 + code
     int longest = 0;
+    uint8_t longestFrom[256] = {};  // longest name beginning with a byte
 };
 
 struct IndexSet {
@@ -34,15 +36,19 @@ int CompareBytes(const unsigned char* a, size_t alen, const unsigned char* b, si
 void BuildOne(TokenIndex& idx, const char* const* table, int count)
 {
     idx.entries.resize(static_cast<size_t>(count));
+    idx.lengths.resize(static_cast<size_t>(count));
     idx.longest = 0;
     for (int i = 0; i < count; ++i) {
+        const size_t length = std::strlen(table[i]);
         idx.entries[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
-        idx.longest = std::max(idx.longest, static_cast<int>(std::strlen(table[i])));
+        idx.lengths[static_cast<size_t>(i)] = static_cast<uint8_t>(length);
+        idx.longest = std::max(idx.longest, static_cast<int>(length));
+        uint8_t& from = idx.longestFrom[static_cast<unsigned char>(table[i][0])];
+        from = std::max(from, static_cast<uint8_t>(length));
     }
-    std::sort(idx.entries.begin(), idx.entries.end(), [table](uint16_t a, uint16_t b) {
-        const auto* na = reinterpret_cast<const unsigned char*>(table[a]);
-        const auto* nb = reinterpret_cast<const unsigned char*>(table[b]);
-        return CompareBytes(na, std::strlen(table[a]), nb, std::strlen(table[b])) < 0;
+    std::sort(idx.entries.begin(), idx.entries.end(), [&idx, table](uint16_t a, uint16_t b) {
+        return CompareBytes(reinterpret_cast<const unsigned char*>(table[a]), idx.lengths[a],
+                            reinterpret_cast<const unsigned char*>(table[b]), idx.lengths[b]) < 0;
     });
 }
 
@@ -86,6 +92,12 @@ int LongestTokenName(int line, bool display)
     return idx ? idx->longest : 0;
 }
 
+int LongestTokenNameFrom(int line, bool display, unsigned char firstByte)
+{
+    TokenIndex* idx = IndexFor(line, display);
+    return idx ? idx->longestFrom[firstByte] : 0;
+}
+
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code)
 {
     TokenIndex* idx = IndexFor(line, display);
@@ -95,13 +107,11 @@ bool FindTokenName(int line, bool display, const char* text, int length, int& pa
     const auto* key = reinterpret_cast<const unsigned char*>(text);
     size_t keyLength = static_cast<size_t>(length);
     auto it = std::lower_bound(idx->entries.begin(), idx->entries.end(), 0, [&](uint16_t entry, int) {
-        const auto* name = reinterpret_cast<const unsigned char*>(table[entry]);
-        return CompareBytes(name, std::strlen(table[entry]), key, keyLength) < 0;
+        return CompareBytes(reinterpret_cast<const unsigned char*>(table[entry]), idx->lengths[entry], key,
+                            keyLength) < 0;
     });
-    if (it == idx->entries.end())
-        return false;
-    const char* name = table[*it];
-    if (std::strlen(name) != keyLength || std::memcmp(name, text, keyLength) != 0)
+    if (it == idx->entries.end() || idx->lengths[*it] != keyLength ||
+        std::memcmp(table[*it], text, keyLength) != 0)
         return false;
     // "EOF" is only the name of the end byte; as text it is three letters.
     if (*it == 0xFF)

@@ -21,3 +21,5 @@ bool TokenIndexesBuilt();
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code);
 // Length of the longest name of a table (0 when the line has no table).
 int LongestTokenName(int line, bool display);
+// Length of the longest name that begins with `firstByte` (0: none does).
+int LongestTokenNameFrom(int line, bool display, unsigned char firstByte);
