@@ -1,5 +1,6 @@
 #include "items/CTelvaObject.h"
 
+#include "link/CLinkChannel.h"
 #include "platform/EditBuffer.h"
 #include "platform/Messages.h"
 
@@ -514,11 +515,14 @@ void CTelvaObject::ShowInEditor(IEditBuffer* edit, int)
         edit->InsertAtCaret(std::string(GetClassName()) + "\r\n");
 }
 
-void CTelvaObject::PrepareTransfer(CLinkChannel*)
+void CTelvaObject::PrepareTransfer(CLinkChannel* link)
 {
-    // A plain item sets the link's group size to its data block limit and an
-    // empty progress range. Nothing to do until the link channel offers those
-    // settings; the families set up their own progress display.
+    // A plain item counts its packets and shows no range; the families set
+    // up their own progress display.
+    if (!link)
+        return;
+    link->groupSize = static_cast<uint16_t>(m_dataBlockLimit);
+    link->SetProgressRange(0, 0, true);
 }
 
 bool CTelvaObject::ReadRawItemData(CRawItemFile*)

@@ -80,37 +80,7 @@ CTelvaObject* CTelvaObject4::WrapForCatalog()
     return wrapper;
 }
 
-// Link transfer ------------------------------------------------------------
-// Filled in by the link work; until then a transfer of family B items fails.
-
-void CTelvaObject4::PrepareTransfer(CLinkChannel*) {}
-
-bool CTelvaObject4::ReceiveAllData(CLinkChannel*)
-{
-    return false;
-}
-
-bool CTelvaObject4::ReceiveData(CLinkChannel*, uint32_t* size)
-{
-    if (size)
-        *size = 0;
-    return false;
-}
-
-bool CTelvaObject4::SendItem(CLinkChannel*)
-{
-    return false;
-}
-
-bool CTelvaObject4::SendHeader(CLinkChannel*, int)
-{
-    return false;
-}
-
-bool CTelvaObject4::SendData(CLinkChannel*, int, int)
-{
-    return false;
-}
+// Link transfer: CTelvaObject4Link.cpp.
 
 // Raw item files -----------------------------------------------------------
 

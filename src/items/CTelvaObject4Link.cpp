@@ -1,0 +1,314 @@
+// Family B over the link: progress, headers with the overwrite question,
+// data records as packets, and the list routines of both directions.
+
+#include "items/CTelvaObject4Link.h"
+
+#include "calctext/TokenConvert.h"
+#include "items/CTelvaObject4.h"
+#include "link/CLinkChannel.h"
+#include "platform/Messages.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kLine = 4;
+constexpr long kMsgOverwrite = 6101;
+constexpr int kFormatEnd = 6;
+
+} // namespace
+
+const uint8_t g_familyBEndPacket[50] = {
+    0x3A, 'E',  'N',  'D',  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x56,
+};
+
+void CTelvaObject4::PrepareTransfer(CLinkChannel* link)
+{
+    if (!link)
+        return;
+    int header = link->direction == 1 ? m_currentHeader : 0;
+    int record = link->direction == 1 ? m_currentRecord : 0;
+    std::string text = GetDisplayName() + " " + TokenBytesToText(PromptName(header), kLine, true) + " ";
+    link->groupSize = 0;
+    link->unitCounter = 0;
+    link->byteCounter = 0;
+    link->SetProgressItem(0, DataSize(header, record, 0), text, true);
+}
+
+bool CTelvaObject4::ReceiveAllData(CLinkChannel* link)
+{
+    m_currentHeader = static_cast<int16_t>(GetHeaderCount() - 1);
+    m_recordCount = static_cast<int16_t>(GetRecordCount(m_currentHeader));
+    m_currentRecord = 0;
+    while (GetDataBlockCount() < GetDataBlockLimit()) {
+        if (m_currentRecord >= m_recordCount)
+            return true;
+        uint32_t size = 0;
+        if (!ReceiveData(link, &size))
+            return false;
+        ++m_currentRecord;
+    }
+    if (m_currentRecord >= m_recordCount)
+        return true;
+    // More blocks than an item holds: the calculator hears "memory full".
+    return link->SendCode(CLinkChannel::codeMemoryFull);
+}
+
+bool CTelvaObject4::ReceiveData(CLinkChannel* link, uint32_t* size)
+{
+    int header = GetHeaderCount() - 1;
+    int record = m_currentRecord;
+    int parts = GetRecordBlockCount(header, record);
+    if (size)
+        *size = 0;
+    // Parts of size 0 have no bytes on the line; the packet frames the
+    // parts that have (as in raw item files).
+    int first = -1, last = -1;
+    uint64_t total = 0;
+    for (int i = 0; i < parts; ++i) {
+        uint32_t n = DataSize(header, record, i);
+        if (n == 0)
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+        total += n;
+    }
+    if (first < 0)
+        return true;
+    if (total > kMaxDataBytes)
+        return link->SendCode(CLinkChannel::codeMemoryFull);
+    for (int i = first; i <= last; ++i) {
+        uint32_t n = DataSize(header, record, i);
+        if (n == 0)
+            continue;
+        int position = GetDataBlockCount();
+        uint8_t* block = AllocDataBlock(-1, n);
+        if (!block)
+            return link->SendCode(CLinkChannel::codeMemoryFull);
+        int flags = (i == first ? CLinkChannel::partFirst : 0) | (i == last ? CLinkChannel::partLast : 0);
+        if (!link->ReceivePart(block, n, flags, 0))
+            return false;
+        if (!AcceptRawData(header, record, i, position, n))
+            return false;
+        if (size)
+            *size += n;
+    }
+    return link->SendByte(CLinkChannel::codeAck);
+}
+
+bool CTelvaObject4::SendItem(CLinkChannel* link)
+{
+    m_currentHeader = 0;
+    while (m_currentHeader < GetHeaderCount()) {
+        int header = m_currentHeader;
+        m_currentRecord = 0;
+        if (!link->grouped)
+            PrepareTransfer(link);
+        if (!SendHeader(link, header))
+            return false;
+        ++m_currentHeader;
+        if (link->lastCode == CLinkChannel::codeAbort)
+            return true;
+        if (link->lastCode == CLinkChannel::codeSkip) {
+            if (link->grouped)
+                link->unitCounter = static_cast<uint16_t>(link->unitCounter + GetEntryCount());
+            // A member of a group that the calculator declines goes no further.
+            if (GetParent())
+                return true;
+        }
+        int records = GetRecordCount(header);
+        for (int r = 0; r < records; ++r) {
+            if (link->lastCode != CLinkChannel::codeAck)
+                break;
+            m_currentRecord = static_cast<int16_t>(r);
+            if (!SendData(link, header, r))
+                return false;
+        }
+        if (link->grouped)
+            ++link->unitCounter;
+    }
+    return true;
+}
+
+bool CTelvaObject4::SendHeader(CLinkChannel* link, int header)
+{
+    if (header >= GetHeaderCount())
+        return true;
+    uint16_t size = 0;
+    const uint8_t* bytes = GetHeader(header, &size);
+    if (!link->SendPacketConfirmed(bytes, size))
+        return false;
+    if (link->lastCode != CLinkChannel::codeExists)
+        return true;
+
+    std::string name = GetParent() ? GetDisplayName() : PromptName(header);
+    name = TokenBytesToText(name, kLine, false);
+    bool ok = false;
+    switch (AskQuestion(kMsgOverwrite, MB_YESNOCANCEL, name.c_str())) {
+    case IDYES:
+        ok = link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode();
+        break;
+    case IDNO:
+        ok = link->SendCode(CLinkChannel::codeSkip) && link->ReceiveCode();
+        link->lastCode = CLinkChannel::codeSkip;
+        break;
+    default:
+        ok = link->SendCode(CLinkChannel::codeAbort);
+        break;
+    }
+    return ok && link->Pause(link->questionPause);
+}
+
+bool CTelvaObject4::SendData(CLinkChannel* link, int header, int record)
+{
+    int first = GetFirstBlock(header, record);
+    int n = GetRecordBlockCount(header, record);
+    if (first < 0)
+        return true;
+    // Empty blocks send nothing; the packet frames the others.
+    int count = GetDataBlockCount();
+    int from = -1, to = -1;
+    for (int i = 0; i < n && first + i < count; ++i) {
+        uint32_t size = 0;
+        GetDataBlock(first + i, &size);
+        if (size == 0)
+            continue;
+        if (from < 0)
+            from = i;
+        to = i;
+    }
+    for (int i = from; from >= 0 && i <= to; ++i) {
+        uint32_t size = 0;
+        const uint8_t* block = GetDataBlock(first + i, &size);
+        if (size == 0)
+            continue;
+        int flags = (i == from ? CLinkChannel::partFirst : 0) | (i == to ? CLinkChannel::partLast : 0);
+        if (!link->SendPart(block, size, flags))
+            return false;
+    }
+    return true;
+}
+
+CItemList* ReceiveFamilyB(CLinkChannel* link, const uint8_t* first, uint16_t length)
+{
+    if (!link || !first || length < CTelvaObject4::kHeaderSize)
+        return nullptr;
+    auto list = std::make_unique<CItemList>();
+    auto fail = [&list]() -> CItemList* {
+        DestroyItems(list.get());
+        return nullptr;
+    };
+    uint8_t header[CTelvaObject4::kHeaderSize];
+    std::memcpy(header, first, sizeof header);
+    bool firstOfGroup = true;
+    bool grouped = false;
+
+    for (;;) {
+        // A header no class takes ends the transfer with what came before;
+        // it is not answered, so the calculator is not told to go on.
+        std::unique_ptr<CTelvaObject4> item(CreateFamilyBItem(header, sizeof header));
+        if (!item)
+            break;
+        if (item->AppendHeader(header, sizeof header, false) < 0 || !item->CheckHeader(header, sizeof header)) {
+            link->SendCode(CLinkChannel::codeMemoryFull);
+            return fail();
+        }
+        if (!link->SendByte(CLinkChannel::codeAck))
+            return fail();
+        bool needsEnd = item->NeedsEndPacket();
+
+        std::string group = item->GetGroupName(0);
+        if (group.find("File") != std::string::npos) {
+            if (firstOfGroup) {
+                link->groupSize = static_cast<uint16_t>(item->GetDataBlockLimit());
+                link->unitCounter = 0;
+                link->SetProgressItem(0, 6, group, true);
+                firstOfGroup = false;
+                link->grouped = 1;
+                grouped = true;
+            }
+        } else {
+            firstOfGroup = true;
+            grouped = false;
+            link->grouped = 0;
+            item->PrepareTransfer(link);
+        }
+
+        if (!item->ReceiveAllData(link))
+            return fail();
+        CTelvaObject* wrapped = item->WrapForCatalog();
+        if (!wrapped) {
+            link->SendCode(CLinkChannel::codeMemoryFull);
+            return fail();
+        }
+        item.release();
+        if (!AddOrMerge(list.get(), wrapped, true)) {
+            // The item (or the group holding it) stays with us.
+            delete wrapped;
+            link->SendCode(CLinkChannel::codeMemoryFull);
+            return fail();
+        }
+        // A backup is the whole transfer: no end header follows it.
+        if (!needsEnd)
+            break;
+        if (!link->ReceivePacket(header, sizeof header, 0))
+            return fail();
+        if (FamilyBFormatIndex(header) == kFormatEnd)
+            break;
+        if (grouped) {
+            if (++link->unitCounter >= 6) {
+                link->unitCounter = 0;
+                int n = 8;
+                while (n > 0 && header[18 + n - 1] == 0xFF)
+                    --n;
+                link->SetProgressItem(0, 6, std::string(reinterpret_cast<const char*>(header + 18), n), true);
+            }
+        }
+    }
+    link->grouped = 0;
+    return list.release();
+}
+
+bool SendFamilyB(CLinkChannel* link, CItemList* list, bool nested)
+{
+    if (!link || !list)
+        return false;
+    bool needsEnd = false;
+    for (CTelvaObject* p : *list) {
+        needsEnd = p->NeedsEndPacket();
+        if (p->GetChildCount() > 0) {
+            // Every group sends its members; only a list file counts them
+            // as units of one progress range.
+            std::string name = p->GetDisplayName();
+            bool listFile = name.find("File") != std::string::npos;
+            if (listFile) {
+                link->groupSize = static_cast<uint16_t>(p->GetDataBlockLimit());
+                link->unitCounter = 0;
+                link->SetProgressItem(0, 6 * static_cast<uint32_t>(p->GetChildCount()), name, true);
+                link->grouped = 1;
+            }
+            bool ok = SendFamilyB(link, p->GetChildren(), true);
+            if (listFile)
+                link->grouped = 0;
+            if (!ok)
+                return false;
+        } else {
+            auto* item = dynamic_cast<CTelvaObject4*>(p);
+            if (!item)
+                continue;
+            if (!item->SendItem(link))
+                return false;
+        }
+        // Cancel at an overwrite question: stop here, no end packet.
+        if (link->lastCode == CLinkChannel::codeAbort)
+            return true;
+    }
+    if (!nested && needsEnd)
+        return link->WriteBytes(g_familyBEndPacket, sizeof g_familyBEndPacket);
+    return true;
+}

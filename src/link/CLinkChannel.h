@@ -1,0 +1,183 @@
+#pragma once
+// The protocol engine of one transfer with a calculator: handshakes, code
+// bytes, packets (':' + bytes + checksum) sent whole or in parts, timed
+// pauses, and the messages for codes and port results. Items send and
+// receive themselves through it.
+//
+// Every operation returns true on success. On failure it has already shown
+// its message (a cancellation shows none); callers pass the failure up.
+//
+// Capture channels (model conversion, CSV) derive from this class and
+// replace the packet operations with copies into and out of memory; they
+// never open a port, so nothing here assumes one exists unless Open made it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CLinkPort;
+class IProgress;
+
+// What a transfer takes from the program's settings.
+struct CLinkSetup {
+    // "COM1" ... "COM9" (mapped to devices by the port settings) or a
+    // device path.
+    std::string portName = "COM1";
+    // Decimal speed.
+    std::string baudText = "38400";
+    // 0 even, 1 odd, 2 none.
+    int parityIndex = 2;
+    // 2 rk-3100/RKC-5600 line, 3 SYMBOLA RK line (1: rk-3100G keypad).
+    int modelLine = 3;
+    // Milliseconds after every byte sent on the SYMBOLA RK line.
+    uint32_t bytePause = 1;
+
+    // The port dialog's values, the configured byte pause and the current
+    // model line.
+    static CLinkSetup FromApplication();
+};
+
+// Time-outs and pauses of a transfer, in milliseconds (0: no limit / no
+// pause). Open puts these into the channel's working fields.
+struct CLinkTimings {
+    uint32_t handshakeTimeout = 2000;
+    uint32_t packetStartTimeout = 360000;
+    uint32_t answerTimeout = 360000;
+    uint32_t gapTimeout = 2000;
+    uint32_t handshakePause = 100;
+    uint32_t packetPause = 100;
+    uint32_t questionPause = 100;
+};
+
+class CLinkChannel {
+public:
+    // Transfer modes.
+    enum { modeReceive = 0, modeSend = 1, modeCapture = 2 };
+    // Part flags.
+    enum { partFirst = 1, partLast = 2, partWhole = 3 };
+
+    // Code bytes of the line.
+    enum : uint8_t {
+        codeAck = 0x06,
+        codeRequest = 0x16,
+        codeReady = 0x13,
+        codePacketStart = 0x3A,
+        codeSkip = 0x15,
+        codeAbort = 0x18,
+        codeExists = 0x21,
+        codeBadAttributes = 0x22,
+        codeMemoryFull = 0x24,
+        codeChecksum = 0x2B,
+        codeBadType = 0x3F,
+    };
+
+    // Message numbers.
+    enum : long {
+        msgReceiveFailed = 6021,
+        msgSendFailed = 6022,
+        msgMemoryFull = 6023,
+        msgBadAttributes = 6024,
+        msgBadType = 6025,
+        msgChecksum = 6026,
+        msgPortFailure = 6030,
+        msgPortError = 6031,
+        msgSending = 6200,
+        msgReceiving = 6201,
+        msgCapturing = 6202,
+    };
+
+    // The progress is the caller's (a window, a terminal line, a test
+    // double); null shows nothing and never cancels.
+    explicit CLinkChannel(const CLinkSetup& setup = CLinkSetup::FromApplication(),
+                          IProgress* progress = nullptr);
+    virtual ~CLinkChannel();
+    CLinkChannel(const CLinkChannel&) = delete;
+    CLinkChannel& operator=(const CLinkChannel&) = delete;
+
+    // 1-25, in this order.
+    virtual bool Open(int mode);
+    virtual bool Close();
+    virtual bool BeginReceive();
+    virtual bool EndReceive();
+    virtual bool BeginSend();
+    virtual bool EndSend();
+    virtual bool WaitForByte(uint8_t byte, uint32_t timeout);
+    virtual bool SendByte(uint8_t byte);
+    virtual bool ReceiveCode();
+    virtual bool SendCode(uint8_t code);
+    virtual bool ReceivePacket(uint8_t* buffer, uint16_t length, uint16_t already);
+    virtual bool SendPacketConfirmed(const uint8_t* buffer, uint16_t length);
+    virtual bool SendPacket(const uint8_t* buffer, uint16_t length);
+    virtual bool ReceivePart(uint8_t* buffer, uint32_t length, int flags, uint16_t unsummed);
+    virtual bool SendPart(const uint8_t* buffer, uint32_t length, int flags);
+    virtual bool ReadBytes(void* buffer, uint16_t count, uint32_t total, uint32_t gap);
+    virtual bool WriteBytesPumped(const void* buffer, uint16_t count);
+    virtual bool ReadSome(void* buffer, uint16_t count, uint16_t* actual);
+    virtual bool WriteBytes(const void* buffer, uint16_t count);
+    virtual bool CheckCode(uint8_t code);
+    virtual bool CheckPortResult(uint16_t result);
+    virtual void SetProgressRange(uint32_t low, uint32_t high, bool redraw);
+    virtual void SetProgressItem(uint32_t low, uint32_t high, const std::string& text, bool redraw);
+    virtual bool Pause(uint32_t ms);
+    virtual std::string BuildLineSettings(int mode);
+
+    // Closes the port and opens it again with other settings (the speed
+    // change of the SYMBOLA RK line).
+    bool ReopenPort(const std::string& settings);
+    // The port's idle handler: moves the progress and lets the front end
+    // handle its events; false once the user cancelled.
+    static bool ProgressIdle(void* channel);
+
+    // The progress message (string id), kept as the first line when an item
+    // sets its own text.
+    void SetMessage(long id);
+    const std::string& Message() const { return m_message; }
+
+    // The settings of the speed change asked for by a calculator's model
+    // packet (speed in bytes 10-15, parity letter in byte 16), or "" when
+    // the packet's speed is no decimal number.
+    std::string ModelPacketSettings(const uint8_t* packet, uint16_t length) const;
+
+    const CLinkSetup& Setup() const { return m_setup; }
+    IProgress* Progress() const { return m_progress; }
+    CLinkPort* Port() const { return m_port.get(); }
+    bool IsOpen() const { return m_open; }
+    int Mode() const { return m_mode; }
+
+    // Working state, in the order the protocol describes it.
+    uint16_t direction = 0;      // 0 receive (and capture), 1 send
+    uint16_t grouped = 0;        // 1 while a group of lists travels
+    uint16_t lastCode = codeAck; // last code byte sent or received
+    uint16_t lastPortResult = 0; // last port result
+    uint8_t checksum = 0;        // of the packet the part operations assemble
+    uint16_t groupSize = 0;
+    uint16_t unitCounter = 0;
+    uint32_t expectedSize = 0;
+    uint32_t byteCounter = 0;
+    uint32_t handshakeTimeout = 2000;
+    uint32_t packetStartTimeout = 360000;
+    uint32_t answerTimeout = 360000;
+    uint32_t gapTimeout = 2000;
+    uint32_t handshakePause = 100;
+    uint32_t packetPause = 100;
+    uint32_t questionPause = 100;
+
+    // What Open sets the seven fields above to; tests shorten these.
+    CLinkTimings timings;
+
+protected:
+    // The failure text of the direction.
+    long FailureMessage() const { return direction == 1 ? msgSendFailed : msgReceiveFailed; }
+    void UpdateProgress();
+
+    CLinkSetup m_setup;
+    IProgress* m_progress;
+    std::unique_ptr<CLinkPort> m_port;
+    std::string m_message;
+    bool m_open = false;
+    int m_mode = modeReceive;
+};
+
+// Checksum of a packet: the byte that makes the 8-bit sum of the bytes and
+// itself 0.
+uint8_t PacketChecksum(const uint8_t* bytes, uint32_t length);
