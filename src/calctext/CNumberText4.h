@@ -48,6 +48,9 @@ public:
     // The held escape text -> bytes. On success the used length is 8, 10,
     // 16 or 20 (kind 1, type 1-4) or 10 (kinds 2, 3); on any failure 0.
     // Never reads or writes outside its buffers, whatever the text.
+    // Kind 3 stores the held bytes as they are (first 9): a caller that holds
+    // escape text of a string converts it with CTokenEscapeText (line 4)
+    // first, just as it rendered the formatted string with it.
     virtual void ParseValue(int type, int kind);
     // A copy of the held string.
     virtual std::string GetText() const;

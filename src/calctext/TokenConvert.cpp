@@ -5,6 +5,7 @@
 #include "calctext/TokenTables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -57,8 +58,11 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display)
                 if (page < pages) {
                     out.Append(table[page * 256 + code]);
                 } else {
-                    // rk-3100/RKC-5600: 0xF9 xx is two one-byte codes.
+                    // rk-3100/RKC-5600: 0xF9 xx is two one-byte codes, so a
+                    // 0xFF after it is the end byte.
                     out.Append(table[0xF9]);
+                    if (code == 0xFF)
+                        break;
                     out.Append(table[code]);
                 }
             }
@@ -75,15 +79,16 @@ std::string TokenTextToBytes(const std::string& text, int line, bool display)
     const int explicitLine = ExplicitLineOf(line);
     if (explicitLine == 0 || !BuildTokenIndexes())
         return result;
-    const int longest = LongestTokenName(explicitLine, display);
     const int length = static_cast<int>(text.size());
     Gather out(result);
     int p = 0;
     while (p < length) {
-        int k = std::min({longest, length - p,
-                          LongestTokenNameFrom(explicitLine, display, static_cast<unsigned char>(text[p]))});
+        // Longest first among the lengths that some name of this start has.
+        unsigned candidates = CandidateTokenLengths(explicitLine, display, text.data() + p, length - p);
         bool matched = false;
-        for (; k > 0; --k) {
+        while (candidates != 0) {
+            const int k = std::bit_width(candidates);
+            candidates &= ~(1u << (k - 1));
             int page = 0, code = 0;
             if (FindTokenName(explicitLine, display, text.data() + p, k, page, code)) {
                 char pair[2] = {static_cast<char>(TokenPagePrefix(page)), static_cast<char>(code)};

@@ -16,5 +16,6 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display);
 
 // Text to token bytes by greedy longest match from the left. Characters
 // that start no name (tabs, the display line breaks, ...) are dropped
-// silently. Never produces 0xFF. Empty when the line has no table.
+// silently. Never produces the one-byte end code 0xFF. Empty when the line
+// has no table.
 std::string TokenTextToBytes(const std::string& text, int line, bool display);

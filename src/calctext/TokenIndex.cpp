@@ -15,7 +15,10 @@ struct TokenIndex {
     std::vector<uint16_t> entries;  // page * 256 + code, sorted by name
     std::vector<uint8_t> lengths;   // name length by page * 256 + code
     int longest = 0;
-    uint8_t longestFrom[256] = {};  // longest name beginning with a byte
+    // Bit k-1 set: some name of length k begins with these bytes. Keyed by
+    // the first byte (names of length 1) and by the first two bytes.
+    std::vector<uint16_t> lengthsFrom1;  // 256
+    std::vector<uint16_t> lengthsFrom2;  // 65536
 };
 
 struct IndexSet {
@@ -38,13 +41,18 @@ void BuildOne(TokenIndex& idx, const char* const* table, int count)
     idx.entries.resize(static_cast<size_t>(count));
     idx.lengths.resize(static_cast<size_t>(count));
     idx.longest = 0;
+    idx.lengthsFrom1.assign(256, 0);
+    idx.lengthsFrom2.assign(65536, 0);
     for (int i = 0; i < count; ++i) {
         const size_t length = std::strlen(table[i]);
         idx.entries[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
         idx.lengths[static_cast<size_t>(i)] = static_cast<uint8_t>(length);
         idx.longest = std::max(idx.longest, static_cast<int>(length));
-        uint8_t& from = idx.longestFrom[static_cast<unsigned char>(table[i][0])];
-        from = std::max(from, static_cast<uint8_t>(length));
+        const auto* name = reinterpret_cast<const unsigned char*>(table[i]);
+        if (length == 1)
+            idx.lengthsFrom1[name[0]] |= 1;
+        else
+            idx.lengthsFrom2[name[0] << 8 | name[1]] |= static_cast<uint16_t>(1u << (length - 1));
     }
     std::sort(idx.entries.begin(), idx.entries.end(), [&idx, table](uint16_t a, uint16_t b) {
         return CompareBytes(reinterpret_cast<const unsigned char*>(table[a]), idx.lengths[a],
@@ -92,10 +100,18 @@ int LongestTokenName(int line, bool display)
     return idx ? idx->longest : 0;
 }
 
-int LongestTokenNameFrom(int line, bool display, unsigned char firstByte)
+unsigned CandidateTokenLengths(int line, bool display, const char* text, int available)
 {
     TokenIndex* idx = IndexFor(line, display);
-    return idx ? idx->longestFrom[firstByte] : 0;
+    if (!idx || !text || available <= 0)
+        return 0;
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    unsigned mask = idx->lengthsFrom1[t[0]];
+    if (available >= 2)
+        mask |= idx->lengthsFrom2[t[0] << 8 | t[1]];
+    if (available < 16)
+        mask &= (1u << available) - 1;
+    return mask;
 }
 
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code)

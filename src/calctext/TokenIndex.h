@@ -21,5 +21,7 @@ bool TokenIndexesBuilt();
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code);
 // Length of the longest name of a table (0 when the line has no table).
 int LongestTokenName(int line, bool display);
-// Length of the longest name that begins with `firstByte` (0: none does).
-int LongestTokenNameFrom(int line, bool display, unsigned char firstByte);
+// The name lengths worth trying at `text` (`available` bytes there): bit
+// k-1 is set when some name of length k begins like the text. A quick
+// filter in front of FindTokenName; 0 means no name begins there.
+unsigned CandidateTokenLengths(int line, bool display, const char* text, int available);

@@ -121,6 +121,8 @@ TEST(TokenText, PageThreeOfTheRkLineIsTwoOneByteCodes)
     EXPECT_EQ(BytesOfDisplay("@F9A", 4), B({0xF9, 0x41}));
     EXPECT_EQ(EscapeOf(B({0xF9, 0x0C}), 4), "\\@F9\\Disp");
     EXPECT_EQ(BytesOfEscape("\\@F9\\Disp", 4), B({0xF9, 0x0C}));
+    // The 0xFF after 0xF9 is the end byte there.
+    EXPECT_EQ(EscapeOf(B({'A', 0xF9, 0xFF, 'B'}), 4), "A\\@F9");
     // On the SYMBOLA RK line the pair is one token.
     EXPECT_EQ(EscapeOf(B({0xF9, 0x01}), 5), "\\>Dec");
     EXPECT_EQ(BytesOfEscape("\\>Dec", 5), B({0xF9, 0x01}));
