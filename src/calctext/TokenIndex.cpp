@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -76,10 +77,17 @@ bool BuildTokenIndexes()
 {
     if (g_indexes.built)
         return true;
-    BuildOne(g_indexes.index[0][0], g_escapeNames4, kTokenCount4);
-    BuildOne(g_indexes.index[0][1], g_displayNames4, kTokenCount4);
-    BuildOne(g_indexes.index[1][0], g_escapeNames5, kTokenCount5);
-    BuildOne(g_indexes.index[1][1], g_displayNames5, kTokenCount5);
+    // Without memory the indexes stay absent: text-to-bytes then gives
+    // empty output, bytes-to-text does not need them.
+    try {
+        BuildOne(g_indexes.index[0][0], g_escapeNames4, kTokenCount4);
+        BuildOne(g_indexes.index[0][1], g_displayNames4, kTokenCount4);
+        BuildOne(g_indexes.index[1][0], g_escapeNames5, kTokenCount5);
+        BuildOne(g_indexes.index[1][1], g_displayNames5, kTokenCount5);
+    } catch (const std::bad_alloc&) {
+        g_indexes = IndexSet();
+        return false;
+    }
     g_indexes.built = true;
     return true;
 }
