@@ -182,6 +182,8 @@ bool CVx380App::InitInstance(const QStringList& arguments)
     m_pImageTemplate = new CRkMultiDocTemplate(1004);
     m_templates = {m_pCatalogTemplate, m_pTextTemplate, m_pImageTemplate};
     RegisterDocumentKinds(*this);
+    if (m_options.afterTemplates)
+        m_options.afterTemplates(*this);
 
     // 7. Find state of the program editor.
     m_pFindDialog = nullptr;

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
         // The settings file; empty: the program's default (VX380.INI).
         std::string settingsPath;
         bool singleInstance = true;
+        // Called right after the document kinds are registered (tests add
+        // document kinds of their own here).
+        std::function<void(CVx380App&)> afterTemplates;
     };
 
     CVx380App();

@@ -1,0 +1,159 @@
+#pragma once
+// A started application on a private settings file and socket, and a
+// document kind of our own for driving templates, child windows and
+// command routing.
+
+#include "platform/Profile.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+#include "ui/app/CMainFrame.h"
+#include "ui/app/CRkDocument.h"
+#include "ui/app/CRkMultiDocTemplate.h"
+#include "ui/app/CRkView.h"
+#include "ui/app/CVx380App.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// A socket name nobody else uses (tests run as parallel processes).
+inline QString UniqueServerName()
+{
+    static int counter = 0;
+    return QString("vx380-test-%1-%2").arg(getpid()).arg(++counter);
+}
+
+class CFakeDoc : public CRkDocument {
+public:
+    bool OnNewDocument() override
+    {
+        family = GetDocTemplate()->m_request.family;
+        if (takeContent)
+            content = GetDocTemplate()->TakeRequestContent();
+        return CRkDocument::OnNewDocument();
+    }
+    bool OnOpenDocument(const QString& path) override
+    {
+        openedFrom = path;
+        return !failOpen && CRkDocument::OnOpenDocument(path);
+    }
+    bool SaveModified() override
+    {
+        ++saveAsked;
+        closeAllStateSeen = CVx380App::Instance()->m_nCloseAllState;
+        return !refuseClose;
+    }
+
+    int family = 0;
+    bool takeContent = false;
+    void* content = nullptr;
+    QString openedFrom;
+    bool failOpen = false;
+    bool refuseClose = false;
+    int saveAsked = 0;
+    int closeAllStateSeen = -1;
+};
+
+class CFakeView : public CRkView {
+public:
+    explicit CFakeView(CRkDocument* document) : CRkView(document)
+    {
+        AddCommand(57634, [this](int) { ++copies; });
+        AddCommand(57632, [this](int) { ++deletes; });
+    }
+    int copies = 0;
+    int deletes = 0;
+};
+
+inline void AddFakeKind(CRkMultiDocTemplate* docTemplate)
+{
+    docTemplate->SetFactories([] { return new CFakeDoc; },
+                              [](CRkDocument* d) { return new CFakeView(d); });
+}
+
+// Runs the deferred deletions and timers that are due now.
+inline void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class CStartedApp {
+public:
+    explicit CStartedApp(const std::string& iniPath, QStringList arguments = {},
+                         bool withFakeKinds = false, QString serverName = UniqueServerName())
+    {
+        CVx380App::Options options;
+        options.serverName = serverName;
+        options.settingsPath = iniPath;
+        if (withFakeKinds)
+            options.afterTemplates = [](CVx380App& app) {
+                AddFakeKind(app.CatalogTemplate());
+                AddFakeKind(app.ImageTemplate());
+            };
+        app = std::make_unique<CVx380App>(options);
+        started = app->InitInstance(arguments);
+    }
+    ~CStartedApp() { Exit(); }
+
+    CMainFrame* Frame() const { return app->MainFrame(); }
+
+    // Closes the main window as the user does, then exits.
+    void Exit()
+    {
+        if (!app)
+            return;
+        if (app->MainFrame())
+            app->MainFrame()->close();
+        app->ExitInstance();
+        app.reset();
+        Settle();
+    }
+
+    std::unique_ptr<CVx380App> app;
+    bool started = false;
+};
+
+// The menu bar's popup titles.
+inline QStringList MenuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* action : bar->actions())
+        if (action->menu())
+            titles << action->text();
+    return titles;
+}
+
+// The popup of the menu bar with this title (searched one level down too).
+inline QMenu* FindMenu(QMenuBar* bar, const QString& title)
+{
+    for (QAction* action : bar->actions()) {
+        if (!action->menu())
+            continue;
+        if (action->text() == title)
+            return action->menu();
+        for (QAction* inner : action->menu()->actions())
+            if (inner->menu() && inner->text() == title)
+                return inner->menu();
+    }
+    return nullptr;
+}
+
+// Menu item texts of a popup, without the accelerator after the tab;
+// separators as "-", submenus by their title.
+inline QStringList ItemTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text().section('\t', 0, 0));
+    return texts;
+}

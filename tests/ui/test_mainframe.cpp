@@ -1,0 +1,399 @@
+// The main window on the offscreen platform: menus, toolbar, status bar,
+// model line, toggles, window arrangement, close all, about box.
+
+#include "UiTestSupport.h"
+
+#include "calctext/ModelLine.h"
+#include "link/PortSettings.h"
+#include "platform/StringTable.h"
+#include "ui/app/CAboutDialog.h"
+#include "ui/app/CRkChildFrame.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(long id)
+{
+    return QString::fromUtf8(LoadString(id));
+}
+
+QString T(const char* key)
+{
+    return QString::fromUtf8(LoadText(key));
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void Start(bool withFakeKinds = false, QStringList arguments = {})
+    {
+        app = std::make_unique<CStartedApp>(dir.File("VX380.INI"), arguments, withFakeKinds);
+        ASSERT_TRUE(app->started);
+        frame = app->Frame();
+        ASSERT_NE(frame, nullptr);
+        app->app->RemoveSplash();
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->Exit();
+    }
+    QAction* A(int id)
+    {
+        QAction* action = frame->Action(id);
+        EXPECT_NE(action, nullptr) << id;
+        return action;
+    }
+
+    CTempDir dir;
+    CMessageRecorder messages;
+    std::unique_ptr<CStartedApp> app;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, Menu1000WithLaterCommandsDisabled)
+{
+    Start();
+    EXPECT_EQ(frame->windowTitle(), "TELVA VX-380");
+    EXPECT_EQ(frame->CurrentMenuId(), 1000);
+    QMenuBar* bar = frame->menuBar();
+    EXPECT_EQ(MenuTitles(bar), (QStringList{"&Soubor", "&Link", "&Zobrazit", "&Nástroje",
+                                            "&Nápověda"}));
+    EXPECT_EQ(ItemTexts(FindMenu(bar, "&Soubor")),
+              (QStringList{"&Nový", "&Otevřít...", "-", "Export do CSV", "Import CSV", "-",
+                           "&Nastavení tisku...", "-", "Recent File", "-", "&Konec"}));
+    EXPECT_EQ(ItemTexts(FindMenu(bar, "&Nový")), (QStringList{"rk-3100/RKC-5600", "SYMBOLA-RK"}));
+    EXPECT_EQ(ItemTexts(FindMenu(bar, "&Link")),
+              (QStringList{"&Přijmout", "&Vyfotit display", "-", "&Port..."}));
+    EXPECT_EQ(ItemTexts(FindMenu(bar, "&Zobrazit")),
+              (QStringList{"&Panel nástrojů", "&Stavový řádek", "-", "&Kalkulačku"}));
+    EXPECT_EQ(ItemTexts(FindMenu(bar, "&Typ kalkulačky")),
+              (QStringList{"&rk-3100/RKC-5600", "&SYMBOLA-RK"}));
+    EXPECT_EQ(ItemTexts(FindMenu(bar, "&Nápověda")),
+              (QStringList{"&Index", "&O použití nápovědy", "-", "&O VX-380..."}));
+
+    // Accelerator text beside the item.
+    EXPECT_EQ(A(57601)->text(), "&Otevřít...\tCtrl+O");
+
+    // Without document kinds and transfers nothing that needs them works yet.
+    for (int id : {40100, 40101, 57601, 40102, 40103, 40201, 40202, 40203, 40300, 57616, 57666,
+                   57667})
+        EXPECT_FALSE(A(id)->isEnabled()) << id;
+    for (int id : {57606, 57665, 59392, 59393, 40401, 40402, 57664})
+        EXPECT_TRUE(A(id)->isEnabled()) << id;
+    EXPECT_TRUE(A(59392)->isChecked());
+    EXPECT_TRUE(A(59393)->isChecked());
+    EXPECT_FALSE(A(40401)->isChecked());
+    EXPECT_TRUE(A(40402)->isChecked()); // default model line 3
+}
+
+TEST_F(MainFrameTest, ToolbarAndStatusBarPanes)
+{
+    Start();
+    QList<QAction*> positions = frame->ToolBar()->actions();
+    ASSERT_EQ(positions.size(), 15);
+    const int expected[15] = {57601, 57603, 0, 57634, 57637, 57607, 0, 40201,
+                              40202, 40200, 0, 40103, 40102, 0, 57664};
+    for (int i = 0; i < 15; ++i) {
+        if (expected[i] == 0) {
+            EXPECT_TRUE(positions[i]->isSeparator()) << i;
+        } else {
+            EXPECT_EQ(positions[i]->data().toInt(), expected[i]) << i;
+            EXPECT_FALSE(positions[i]->icon().isNull()) << i;
+        }
+    }
+    EXPECT_EQ(A(57601)->toolTip(), "Otevřít"); // the tip after the prompt's line break
+
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(frame->StatusPane(i), nullptr);
+    EXPECT_EQ(frame->StatusPane(6), nullptr);
+    EXPECT_EQ(frame->StatusPane(0)->text(), "Připraven");
+    EXPECT_EQ(frame->StatusPane(1)->width(), 100);
+    frame->SetModelLinePane(4);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "rk-3100/5600");
+    frame->SetModelLinePane(5);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "SYMBOLA RK");
+    frame->SetModelLinePane(0);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "");
+}
+
+TEST_F(MainFrameTest, StatusBarShowsPromptOfCommandUnderMouse)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    // Moving the mouse onto the toolbar button of the about box.
+    QWidget* button = frame->ToolBar()->widgetForAction(A(57664));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    if (frame->StatusPane(0)->text() == "Připraven") {
+        // Some platforms send no enter event for a synthetic move; the menu
+        // path sends the same status tip.
+        A(57664)->showStatusText(frame->ToolBar());
+    }
+    EXPECT_EQ(frame->StatusPane(0)->text(), S(57664).section('\n', 0, 0));
+    EXPECT_EQ(frame->StatusPane(0)->text(), "Zobrazí informace o programu a číslo verze");
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(frame, &leave);
+    EXPECT_EQ(frame->StatusPane(0)->text(), "Připraven");
+}
+
+TEST_F(MainFrameTest, ModelLineSwitchSetsBaudAndCheckMarks)
+{
+    Start();
+    CPortSettings& port = CPortSettings::Application();
+    ASSERT_EQ(frame->GetModelLine(), 3);
+
+    A(40401)->trigger();
+    EXPECT_EQ(frame->GetModelLine(), 2);
+    EXPECT_EQ(GetCurrentModelLine(), 2);
+    EXPECT_EQ(port.BaudText(), "9600");
+    EXPECT_TRUE(A(40401)->isChecked());
+    EXPECT_FALSE(A(40402)->isChecked());
+
+    // The line already chosen changes nothing, not even a speed set since.
+    port.SetBaudText("4800");
+    A(40401)->trigger();
+    EXPECT_EQ(port.BaudText(), "4800");
+    EXPECT_TRUE(A(40401)->isChecked());
+    EXPECT_FALSE(A(40402)->isChecked());
+
+    A(40402)->trigger();
+    EXPECT_EQ(frame->GetModelLine(), 3);
+    EXPECT_EQ(GetCurrentModelLine(), 3);
+    EXPECT_EQ(port.BaudText(), "38400");
+    EXPECT_TRUE(A(40402)->isChecked());
+    EXPECT_FALSE(A(40401)->isChecked());
+
+    // 40400 (rk-3100G keypad) has no menu item but is a line of 9600 baud too.
+    EXPECT_TRUE(frame->RouteCommand(40400));
+    EXPECT_EQ(frame->GetModelLine(), 1);
+    EXPECT_EQ(port.BaudText(), "9600");
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(A(40401)->isChecked());
+    EXPECT_FALSE(A(40402)->isChecked());
+
+    // The line and the speed are in the settings file after exit.
+    A(40401)->trigger();
+    app->Exit();
+    CProfile ini(dir.File("VX380.INI"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.GetString("View", "Calculator", ""), "2,0,-1,-1");
+    EXPECT_EQ(ini.GetString("Option", "CommOption", ""), "COM1,9600,2");
+}
+
+TEST_F(MainFrameTest, BarTogglesAreRememberedAcrossStarts)
+{
+    Start();
+    A(59392)->trigger();
+    EXPECT_TRUE(frame->ToolBar()->isHidden());
+    EXPECT_FALSE(A(59392)->isChecked());
+    A(59393)->trigger();
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    EXPECT_FALSE(A(59393)->isChecked());
+    A(59393)->trigger();
+    EXPECT_FALSE(frame->statusBar()->isHidden());
+    EXPECT_TRUE(A(59393)->isChecked());
+    app->Exit();
+
+    Start();
+    EXPECT_TRUE(frame->ToolBar()->isHidden());
+    EXPECT_FALSE(A(59392)->isChecked());
+    EXPECT_FALSE(frame->statusBar()->isHidden());
+}
+
+TEST_F(MainFrameTest, PlacementIsReusedOnNextStart)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->move(40, 30);
+    frame->resize(620, 410);
+    Settle();
+    app->Exit();
+    CProfile ini(dir.File("VX380.INI"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.GetString("View", "MainFrameRect", ""), "40,30,620,410");
+    EXPECT_EQ(ini.GetString("View", "MainFrameType", ""), "0");
+
+    Start();
+    EXPECT_EQ(frame->pos(), QPoint(40, 30));
+    EXPECT_EQ(frame->size(), QSize(620, 410));
+}
+
+TEST_F(MainFrameTest, AboutBox)
+{
+    Start();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CAboutDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        auto* version = dialog->findChild<QLabel*>("version");
+        auto* name = dialog->findChild<QLabel*>("name");
+        EXPECT_EQ(version ? version->text() : QString(), "VX-380 Ver.1.00");
+        EXPECT_EQ(name ? name->text() : QString(), "TELVA VX-380");
+        EXPECT_EQ(dialog->windowTitle(), T("dlg.3000.caption"));
+        auto* ok = dialog->findChild<QPushButton*>("ok");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "OK");
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    A(57664)->trigger(); // returns once OK was clicked
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(MainFrameTest, DocumentWindowsSwitchMenusAndRouteCommands)
+{
+    Start(true);
+    ASSERT_TRUE(A(40100)->isEnabled());
+    A(40100)->trigger();
+    Settle();
+    auto* doc = dynamic_cast<CFakeDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->family, 4);
+    EXPECT_EQ(doc->GetTitle(), "Catlg1");
+    EXPECT_EQ(frame->windowTitle(), "TELVA VX-380 - Catlg1");
+    EXPECT_EQ(frame->CurrentMenuId(), 1002);
+    EXPECT_EQ(MenuTitles(frame->menuBar()),
+              (QStringList{"&Soubor", "&Úpravy", "&Položka", "&Link", "&Zobrazit", "&Nástroje",
+                           "&Okno", "&Nápověda"}));
+    EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "&Okno")),
+              (QStringList{"&Kaskáda", "&Okna vodorovně", "Okna s&visle", "&Aranžovat okna", "-",
+                           "&Zavřít vše"}));
+
+    A(40101)->trigger();
+    Settle();
+    auto* second = dynamic_cast<CFakeDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->family, 5);
+    EXPECT_EQ(second->GetTitle(), "Catlg2");
+
+    // Copy reaches the active view; an accelerator key goes the same way.
+    auto* view = dynamic_cast<CFakeView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(A(57634)->isEnabled());
+    EXPECT_FALSE(A(57603)->isEnabled()); // save: no handler in this document kind
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Delete); // table 1002 only
+    EXPECT_EQ(view->copies, 2);
+    EXPECT_EQ(view->deletes, 1);
+
+    // The last window gone: menu 1000 again.
+    app->app->CloseAllDocuments();
+    Settle();
+    EXPECT_EQ(frame->CurrentMenuId(), 1000);
+    EXPECT_EQ(frame->windowTitle(), "TELVA VX-380");
+}
+
+TEST_F(MainFrameTest, WindowArrangementAndRetiling)
+{
+    Start(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    for (int i = 0; i < 3; ++i)
+        A(40100)->trigger();
+    Settle();
+    QMdiArea* area = frame->MdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 3);
+    QRect viewport = area->viewport()->rect();
+
+    auto covers = [&](bool stacked) {
+        QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+        int total = 0;
+        for (int i = 0; i < windows.size(); ++i) {
+            QRect r = windows[i]->geometry();
+            if (stacked) {
+                EXPECT_EQ(r.width(), viewport.width());
+                total += r.height();
+            } else {
+                EXPECT_EQ(r.height(), viewport.height());
+                total += r.width();
+            }
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(r.intersects(windows[j]->geometry())) << i << " " << j;
+        }
+        EXPECT_EQ(total, stacked ? viewport.height() : viewport.width());
+    };
+
+    A(57651)->trigger();
+    EXPECT_EQ(app->app->Settings().windowArrange, 57651);
+    covers(true);
+    A(57652)->trigger();
+    EXPECT_EQ(app->app->Settings().windowArrange, 57652);
+    covers(false);
+
+    // Closing a window tiles the rest again.
+    area->subWindowList().front()->close();
+    Settle();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    covers(false);
+
+    A(57650)->trigger();
+    EXPECT_EQ(app->app->Settings().windowArrange, 57650);
+    app->Exit();
+    CProfile ini(dir.File("VX380.INI"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.GetString("View", "WindowArrange", ""), "57650");
+}
+
+TEST_F(MainFrameTest, CloseAllStopsAtRefusalButVisitsImages)
+{
+    Start(true);
+    CRkMultiDocTemplate* catalogs = app->app->CatalogTemplate();
+    CRkMultiDocTemplate* images = app->app->ImageTemplate();
+    for (int i = 0; i < 3; ++i)
+        app->app->NewDocument(catalogs, 4, nullptr);
+    app->app->NewDocument(images, 0, nullptr);
+    app->app->NewDocument(images, 0, nullptr);
+    Settle();
+    ASSERT_EQ(catalogs->Documents().size(), 3u);
+    ASSERT_EQ(images->Documents().size(), 2u);
+    EXPECT_EQ(catalogs->GetUntitledCount(), 3);
+    auto* refusing = static_cast<CFakeDoc*>(catalogs->Documents()[1]);
+    auto* after = static_cast<CFakeDoc*>(catalogs->Documents()[2]);
+    refusing->refuseClose = true;
+
+    A(40500)->trigger();
+    Settle();
+    // The first went, the refusing one and the one after it stay.
+    ASSERT_EQ(catalogs->Documents().size(), 2u);
+    EXPECT_EQ(catalogs->Documents()[0], refusing);
+    EXPECT_EQ(refusing->closeAllStateSeen, 1);
+    EXPECT_EQ(after->saveAsked, 0);
+    EXPECT_TRUE(images->Documents().empty());
+    EXPECT_EQ(app->app->m_nCloseAllState, 0);
+    EXPECT_EQ(catalogs->GetUntitledCount(), 0);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+
+    // The next new catalog counts from 1 again.
+    A(40100)->trigger();
+    EXPECT_EQ(frame->GetActiveDocument()->GetTitle(), "Catlg1");
+    refusing->refuseClose = false;
+}
+
+TEST_F(MainFrameTest, NewDocumentContentStaysWithCallerWhenNotTaken)
+{
+    Start(true);
+    int content = 0;
+    void* left = nullptr;
+    CRkDocument* doc = app->app->NewDocument(app->app->CatalogTemplate(), 5, &content, &left);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(left, &content); // the fake document does not take it
+    EXPECT_EQ(app->app->CatalogTemplate()->m_request.content, nullptr);
+}
