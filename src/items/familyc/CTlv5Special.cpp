@@ -1,0 +1,93 @@
+#include "items/familyc/CTlv5Special.h"
+
+#include "items/CTextFile.h"
+#include "items/familyc/CTlv5Collection.h"
+#include "items/familyc/FamilyCRecords.h"
+
+#include <cstring>
+#include <new>
+
+using namespace FamilyCRecords;
+
+CTelvaObject* CTlv5Special::NewInstance() const
+{
+    return new (std::nothrow) CTlv5Special;
+}
+
+int CTlv5Special::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size)
+{
+    return header && bytes && size > 0 ? 0 : -1;
+}
+
+std::string CTlv5Special::PromptName(int header)
+{
+    return NameBytes(HeaderField(header, kOptionName, kNameWidth), kNameWidth);
+}
+
+CTelvaObject* CTlv5Special::WrapForCatalog()
+{
+    auto* collection = new (std::nothrow) CTlv5DrawData;
+    if (!collection)
+        return this;
+    if (!collection->TakeContents(this, true)) {
+        SetParent(nullptr);
+        delete collection;
+        return this;
+    }
+    return collection;
+}
+
+bool CTlv5Special::WriteHeaderRecord(CTextFile* writer, int header)
+{
+    const uint8_t* h = HeaderField(header, 0, kHeaderSize);
+    if (!h)
+        return false;
+    return WriteRawField(writer, "Format:", header, 0, 4) && WriteLine(writer, "Type Number:") &&
+           WriteLine(writer, "File Name:") &&
+           WriteLine(writer, "Option Name:" + NameText(h + kOptionName, kNameWidth)) &&
+           WriteFormatted(writer, "Number:%u", static_cast<unsigned>(h[kNumber])) &&
+           WriteFormatted(writer, "RecrTypeData:%u", static_cast<unsigned>(h[kRecrTypeData]));
+}
+
+bool CTlv5Special::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length)
+{
+    if (!header || length < kHeaderSize)
+        return false;
+    std::string line;
+    int at = 0;
+    uint32_t number = 0;
+    if (!SkipToKeyword(reader, kHeaderRecord, line))
+        return false;
+    if (!SkipToKeyword(reader, "Format", line) || !MatchesKeyword(line, "Format", &at))
+        return false;
+    std::string format = WordValue(line, at);
+    if (format.empty())
+        return false;
+    std::memcpy(header, format.data(), format.size() < 4 ? format.size() : 4);
+    if (!SkipToKeyword(reader, "Type Number", line) || !SkipToKeyword(reader, "File Name", line))
+        return false;
+    if (!SkipToKeyword(reader, "Option Name", line) || !MatchesKeyword(line, "Option Name", &at))
+        return false;
+    std::string name = WholeValue(line, at);
+    if (!name.empty()) {
+        std::memset(header + kOptionName, 0xFF, kNameWidth);
+        StoreName(header + kOptionName, kNameWidth, name);
+    }
+    if (!SkipToKeyword(reader, "Number", line) || !MatchesKeyword(line, "Number", &at) ||
+        !ParseDecimal(WordValue(line, at), 255, number))
+        return false;
+    header[kNumber] = static_cast<uint8_t>(number);
+    if (!SkipToKeyword(reader, "RecrTypeData", line) || !MatchesKeyword(line, "RecrTypeData", &at) ||
+        !ParseDecimal(WordValue(line, at), 255, number))
+        return false;
+    header[kRecrTypeData] = static_cast<uint8_t>(number);
+    return true;
+}
+
+bool CTlv5Special::ReadDataRecord(CTextFile* reader, uint32_t* size)
+{
+    if (size)
+        *size = 0;
+    std::string line;
+    return SkipToKeyword(reader, kDataRecord, line) && ExpectEnd(reader);
+}

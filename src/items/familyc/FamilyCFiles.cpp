@@ -1,0 +1,299 @@
+#include "items/familyc/FamilyCFiles.h"
+
+#include "items/CRawItemFile.h"
+#include "items/CTextFile.h"
+#include "items/familyc/CTelvaObject5.h"
+#include "items/familyc/CTlv5ClassSet.h"
+#include "items/familyc/CTlv5Collection.h"
+#include "items/familyc/CTlv5Mcs.h"
+#include "items/familyc/FamilyCRecords.h"
+#include "items/familyc/FamilyCTypes.h"
+#include "platform/Messages.h"
+
+#include <cstring>
+#include <new>
+
+using namespace FamilyCRecords;
+
+namespace {
+
+constexpr long kMsgCannotSave = 6002;
+constexpr long kMsgFixLine = 6006;
+constexpr long kMsgBadAttributes = 6024;
+constexpr long kMsgOutOfMemory = 6036;
+constexpr long kMsgClassSetInCatalog = 6960;
+
+constexpr uint16_t kHeader = CTelvaObject5::kHeaderSize;
+
+bool IsGroup(CTelvaObject* item)
+{
+    return item->GetChildCount() > 0 || dynamic_cast<CTlv5Collection*>(item) != nullptr;
+}
+
+// Reads one line; `end` is set at the end of the file. False on a read
+// error (the reader has shown its message).
+bool ReadOne(CTextFile* reader, std::string& line, bool& end)
+{
+    if (!reader->ReadLine(line))
+        return false;
+    end = line.empty();
+    return true;
+}
+
+// Result of the first look at a header record.
+enum class Start { found, endOfFile, readError };
+
+Start SkipToHeaderRecord(CTextFile* reader)
+{
+    std::string line;
+    bool end = false;
+    for (;;) {
+        if (!ReadOne(reader, line, end))
+            return Start::readError;
+        if (end)
+            return Start::endOfFile;
+        if (MatchesKeyword(line, kHeaderRecord))
+            return Start::found;
+    }
+}
+
+// The fields every header record has: Format for all tags; type number,
+// file name and option name at their MCS1 places for MCS1 headers only
+// (other tags keep 0xFF there). False for a missing field or a bad value;
+// `formatLine` gets the line of the Format field.
+bool ReadCommonFields(CTextFile* reader, uint8_t* block, int& formatLine)
+{
+    std::string line;
+    int at = 0;
+    if (!SkipToKeyword(reader, "Format", line) || !MatchesKeyword(line, "Format", &at))
+        return false;
+    formatLine = reader->GetLineNumber();
+    std::string format = EscapeToTokens(WordValue(line, at));
+    if (format.empty())
+        return false;
+    std::memcpy(block, format.data(), format.size() < 4 ? format.size() : 4);
+    bool mcs = std::memcmp(block, "MCS1", 4) == 0;
+
+    if (!SkipToKeyword(reader, "Type Number", line) || !MatchesKeyword(line, "Type Number", &at))
+        return false;
+    std::string value = WordValue(line, at);
+    if (mcs && !value.empty()) {
+        uint32_t type = 0;
+        if (!ParseDecimal(value, 255, type))
+            return false;
+        block[CTlv5Mcs::kTypeNumber] = static_cast<uint8_t>(type);
+    }
+    if (!SkipToKeyword(reader, "File Name", line) || !MatchesKeyword(line, "File Name", &at))
+        return false;
+    value = WholeValue(line, at);
+    if (mcs && !value.empty())
+        StoreName(block + CTlv5Mcs::kFileName, CTlv5Mcs::kNameWidth, value);
+    if (!SkipToKeyword(reader, "Option Name", line) || !MatchesKeyword(line, "Option Name", &at))
+        return false;
+    value = WholeValue(line, at);
+    if (mcs && !value.empty())
+        StoreName(block + CTlv5Mcs::kOptionName, CTlv5Mcs::kNameWidth, value);
+    return true;
+}
+
+CItemList* FailRead(CItemList* list, CTelvaObject* item, long message, int line)
+{
+    if (message)
+        ShowError(message, line);
+    delete item;
+    DestroyList(list);
+    return nullptr;
+}
+
+bool WriteCatalogList(CTextFile* writer, CItemList* list)
+{
+    for (CTelvaObject* item : *list) {
+        if (!item)
+            continue;
+        if (IsGroup(item)) {
+            if (!WriteCatalogList(writer, item->GetChildren()))
+                return false;
+            continue;
+        }
+        auto* entry = dynamic_cast<CTelvaObject5*>(item);
+        if (!entry) {
+            // An item of the other line: the caller converts lists first.
+            ShowError(kMsgCannotSave, writer->GetFileName().c_str());
+            return false;
+        }
+        if (!entry->WriteCatalogEntry(writer))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HoldsClassSetItems(const CItemList* list)
+{
+    if (!list)
+        return false;
+    for (CTelvaObject* item : *list) {
+        if (!item)
+            continue;
+        if (dynamic_cast<CTlv5ClassSet*>(item) && item->GetHeaderCount() > 0)
+            return true;
+        if (HoldsClassSetItems(item->GetChildren()))
+            return true;
+    }
+    return false;
+}
+
+void MakeFamilyCEndPacket(uint8_t packet[40])
+{
+    packet[0] = ':';
+    MakeFamilyCEndBlock(packet + 1);
+    uint8_t sum = 0;
+    for (int i = 1; i <= 38; ++i)
+        sum = static_cast<uint8_t>(sum + packet[i]);
+    packet[39] = static_cast<uint8_t>(-sum);
+}
+
+// ---------------------------------------------------------------------------
+// Catalog files
+
+CItemList* ReadFamilyCCatalog(CTextFile* reader)
+{
+    if (!reader)
+        return nullptr;
+    auto* list = new (std::nothrow) CItemList;
+    if (!list) {
+        ShowError(kMsgOutOfMemory);
+        return nullptr;
+    }
+    for (bool first = true;; first = false) {
+        uint32_t position = 0;
+        int lineNumber = 0;
+        if (!reader->GetReadPosition(&position, &lineNumber))
+            return FailRead(list, nullptr, 0, 0);
+        switch (SkipToHeaderRecord(reader)) {
+        case Start::readError:
+            return FailRead(list, nullptr, 0, 0);
+        case Start::endOfFile:
+            if (first)
+                return FailRead(list, nullptr, kMsgFixLine, reader->GetLineNumber());
+            return list;
+        case Start::found:
+            break;
+        }
+
+        uint8_t block[kHeader];
+        std::memset(block, 0xFF, sizeof block);
+        int formatLine = 0;
+        if (!ReadCommonFields(reader, block, formatLine))
+            return FailRead(list, nullptr, kMsgFixLine, reader->GetLineNumber());
+        if (!reader->SetReadPosition(position, lineNumber))
+            return FailRead(list, nullptr, 0, 0);
+
+        CTelvaObject5* item = CreateFamilyCItem(block, kHeader);
+        if (!item)
+            return FailRead(list, nullptr, kMsgFixLine, formatLine);
+        if (!item->ReadHeaderRecord(reader, block, kHeader))
+            return FailRead(list, item, kMsgFixLine, reader->GetLineNumber());
+        if (item->AppendHeader(block, kHeader, true) < 0)
+            return FailRead(list, item, kMsgOutOfMemory, 0);
+        uint32_t size = 0;
+        if (!item->ReadDataRecord(reader, &size))
+            return FailRead(list, item, kMsgFixLine, reader->GetLineNumber());
+
+        CTelvaObject* wrapped = item->WrapForCatalog();
+        if (!AddOrMerge(list, wrapped, true)) {
+            // The merge has shown its message; the item is still ours.
+            delete wrapped;
+            DestroyList(list);
+            return nullptr;
+        }
+    }
+}
+
+bool WriteFamilyCCatalog(CTextFile* writer, CItemList* list)
+{
+    if (!writer || !list)
+        return false;
+    // Refused before anything is written: the saved file would silently
+    // lack them.
+    if (HoldsClassSetItems(list)) {
+        ShowError(kMsgClassSetInCatalog, writer->GetFileName().c_str());
+        return false;
+    }
+    return WriteCatalogList(writer, list);
+}
+
+// ---------------------------------------------------------------------------
+// Raw item files
+
+CItemList* ReadFamilyCRaw(CRawItemFile* file, const uint8_t* header, uint16_t length)
+{
+    if (!file || !header || length != kHeader) {
+        ShowError(kMsgBadAttributes);
+        return nullptr;
+    }
+    auto* list = new (std::nothrow) CItemList;
+    if (!list) {
+        ShowError(kMsgOutOfMemory);
+        return nullptr;
+    }
+    uint8_t block[kHeader];
+    std::memcpy(block, header, kHeader);
+    for (bool first = true;; first = false) {
+        CTelvaObject5* item = CreateFamilyCItem(block, kHeader);
+        if (!item) {
+            // A tag or type outside the tables ends the list. Nothing at all
+            // readable is an unknown file, not an empty one.
+            if (first && FindFamilyCTag(block) != kTagEnd)
+                return FailRead(list, nullptr, kMsgBadAttributes, 0);
+            return list;
+        }
+        if (item->AppendHeader(block, kHeader, false) < 0)
+            return FailRead(list, item, kMsgOutOfMemory, 0);
+        if (!item->ReadRawItemData(file))
+            return FailRead(list, item, 0, 0);
+        CTelvaObject* wrapped = item->WrapForCatalog();
+        if (!AddOrMerge(list, wrapped, true)) {
+            delete wrapped;
+            DestroyList(list);
+            return nullptr;
+        }
+        if (!file->ReadPacket(block, kHeader, 0))
+            return FailRead(list, nullptr, 0, 0);
+        if (FindFamilyCTag(block) == kTagEnd)
+            return list;
+    }
+}
+
+bool WriteFamilyCRawList(CRawItemFile* file, CItemList* list, bool nested)
+{
+    if (!file || !list)
+        return false;
+    for (CTelvaObject* item : *list) {
+        if (!item)
+            continue;
+        if (IsGroup(item)) {
+            if (!WriteFamilyCRawList(file, item->GetChildren(), true))
+                return false;
+            continue;
+        }
+        auto* entry = dynamic_cast<CTelvaObject5*>(item);
+        if (!entry) {
+            ShowError(kMsgCannotSave, file->GetFileName().c_str());
+            return false;
+        }
+        if (!entry->WriteRawItem(file))
+            return false;
+    }
+    if (nested)
+        return true;
+    uint8_t end[40];
+    MakeFamilyCEndPacket(end);
+    return file->WriteExact(end, sizeof end);
+}
+
+bool WriteFamilyCRaw(CRawItemFile* file, CItemList* list)
+{
+    return WriteFamilyCRawList(file, list, false);
+}

@@ -1,0 +1,472 @@
+#include "items/familyc/FamilyCRecords.h"
+
+#include "calctext/CNumberText5.h"
+#include "calctext/TokenConvert.h"
+#include "items/CTextFile.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace FamilyCRecords {
+
+const char* const kHeaderRecord = "%Header Record";
+const char* const kDataRecord = "%Data Record";
+const char* const kEnd = "%End";
+
+namespace {
+
+constexpr int kLineC = 5;
+constexpr int kElement = 9;
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+int HexValue(char c)
+{
+    auto u = static_cast<unsigned char>(c);
+    int v = (u >= '0' && u <= '?') ? u - 0x30 : u - 0x37;
+    return (v >= 0 && v <= 15) ? v : -1;
+}
+
+std::string FormatV(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0)
+        return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+} // namespace
+
+// --- Lines -------------------------------------------------------------------
+
+bool NextLine(CTextFile* reader, std::string& line)
+{
+    if (!reader || !reader->ReadLine(line))
+        return false;
+    return !line.empty();
+}
+
+std::string WithoutLineEnd(const std::string& line)
+{
+    size_t n = line.size();
+    while (n > 0 && IsLineEnd(line[n - 1]))
+        --n;
+    return line.substr(0, n);
+}
+
+bool IsBlank(const std::string& line)
+{
+    for (char c : line)
+        if (c != ' ' && c != '\t' && !IsLineEnd(c))
+            return false;
+    return true;
+}
+
+bool IsEndLine(const std::string& line)
+{
+    int position = 0;
+    return MatchKeyword(line, position, " ", kEnd);
+}
+
+bool MatchesKeyword(const std::string& line, const char* keyword, int* valueStart)
+{
+    int position = 0;
+    if (!MatchKeyword(line, position, ":", keyword))
+        return false;
+    if (valueStart)
+        *valueStart = position;
+    return true;
+}
+
+bool SkipToKeyword(CTextFile* reader, const char* keyword, std::string& line)
+{
+    while (NextLine(reader, line)) {
+        if (MatchesKeyword(line, keyword))
+            return true;
+    }
+    return false;
+}
+
+bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line)
+{
+    while (NextLine(reader, line)) {
+        if (MatchesKeyword(line, keyword))
+            return true;
+        if (IsEndLine(line))
+            return false;
+    }
+    return false;
+}
+
+bool ExpectEnd(CTextFile* reader)
+{
+    std::string line;
+    while (NextLine(reader, line)) {
+        if (IsEndLine(line))
+            return true;
+        if (!IsBlank(line))
+            return false;
+    }
+    return false;
+}
+
+// --- Values --------------------------------------------------------------------
+
+std::string WordValue(const std::string& line, int valueStart)
+{
+    std::string token;
+    GetToken(line, valueStart, " ", token);
+    return token;
+}
+
+std::string WholeValue(const std::string& line, int valueStart)
+{
+    if (valueStart < 0 || static_cast<size_t>(valueStart) >= line.size())
+        return std::string();
+    size_t end = static_cast<size_t>(valueStart);
+    while (end < line.size() && !IsLineEnd(line[end]))
+        ++end;
+    return line.substr(static_cast<size_t>(valueStart), end - static_cast<size_t>(valueStart));
+}
+
+bool ParseDecimal(const std::string& text, uint32_t max, uint32_t& value)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    uint64_t v = 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (v > max)
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseHex(const std::string& text, uint32_t max, uint32_t& value)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    uint64_t v = 0;
+    size_t digits = 0;
+    for (; i < text.size(); ++i, ++digits) {
+        char c = text[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        v = v * 16 + static_cast<uint64_t>(d);
+        if (v > max)
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+// --- Names and token text ---------------------------------------------------------
+
+std::string NameBytes(const uint8_t* field, int width)
+{
+    if (!field || width <= 0)
+        return std::string();
+    int n = 0;
+    while (n < width && field[n] != 0xFF)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(field), static_cast<size_t>(n));
+}
+
+std::string NameText(const uint8_t* field, int width)
+{
+    return TokenBytesToText(NameBytes(field, width), kLineC, false);
+}
+
+std::string NameDisplay(const uint8_t* field, int width)
+{
+    return TokenBytesToText(NameBytes(field, width), kLineC, true);
+}
+
+void StoreName(uint8_t* field, int width, const std::string& text)
+{
+    if (!field || width <= 0)
+        return;
+    std::string bytes = EscapeToTokens(text);
+    size_t n = bytes.size() < static_cast<size_t>(width) ? bytes.size() : static_cast<size_t>(width);
+    std::memcpy(field, bytes.data(), n);
+}
+
+std::string EscapeText(const uint8_t* bytes, size_t length)
+{
+    if (!bytes || length == 0)
+        return std::string();
+    return TokenBytesToText(std::string(reinterpret_cast<const char*>(bytes), length), kLineC, false);
+}
+
+std::string DisplayText(const uint8_t* bytes, size_t length)
+{
+    if (!bytes || length == 0)
+        return std::string();
+    return TokenBytesToText(std::string(reinterpret_cast<const char*>(bytes), length), kLineC, true);
+}
+
+std::string EscapeToTokens(const std::string& text)
+{
+    return TokenTextToBytes(text, kLineC, false);
+}
+
+std::string DisplayToTokens(const std::string& text)
+{
+    return TokenTextToBytes(text, kLineC, true);
+}
+
+size_t TokenStringLength(const uint8_t* bytes, size_t length)
+{
+    size_t i = 0;
+    while (bytes && i < length) {
+        uint8_t b = bytes[i];
+        if (b == 0x00)
+            return i;
+        i += (b == 0x7F || b == 0xF7 || b == 0xF9) ? 2 : 1;
+    }
+    return length;
+}
+
+bool ReadTokenText(CTextFile* reader, std::string& tokens)
+{
+    std::string text, line;
+    for (;;) {
+        if (!NextLine(reader, line))
+            return false;
+        if (IsEndLine(line))
+            break;
+        text += line;
+    }
+    // The writer ends the text with one line end of its own.
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        text.resize(text.size() - 2);
+    else if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    // A file whose lines end in LF alone (edited elsewhere) still holds its
+    // newlines: the escape name of the newline token is CR LF.
+    std::string normal;
+    normal.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            normal += '\r';
+        normal += text[i];
+    }
+    tokens = EscapeToTokens(normal);
+    return true;
+}
+
+// --- Numbers -------------------------------------------------------------------------
+
+namespace {
+
+// Real element `index` of the array has the complex flag.
+bool HasComplexFlag(const uint8_t* elements, int count, size_t available, int index)
+{
+    if (!elements || index < 0 || index >= count)
+        return false;
+    size_t at = static_cast<size_t>(index) * kElement;
+    return at < available && (elements[at] & 0x80) != 0;
+}
+
+} // namespace
+
+CElementTexts::CElementTexts(const uint8_t* elements, int count, size_t available)
+    : m_number(elements, count, available), m_elements(elements), m_count(count), m_available(available)
+{
+}
+
+std::string CElementTexts::FileText(int index)
+{
+    m_number.FormatFileText(index);
+    std::string s = m_number.GetText();
+    // A complex value whose imaginary part is zero would read back as a
+    // real one and lose its flag; written as "x+0\{i}" it stays complex.
+    if (HasComplexFlag(m_elements, m_count, m_available, index) && s.find("\\{i}") == std::string::npos) {
+        if (s.empty())
+            s = "0";
+        s += "+0\\{i}";
+    }
+    return s;
+}
+
+std::string CElementTexts::DisplayText(int index)
+{
+    m_number.FormatDisplayText(index);
+    return m_number.GetText();
+}
+
+bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9])
+{
+    std::memset(real, 0, kElement);
+    std::memset(imag, 0, kElement);
+    CNumberText5 number(text);
+    number.ParseText();
+    int count = 0;
+    const uint8_t* bytes = number.GetBytes(count);
+    if (!bytes || count < 1)
+        return false;
+    std::memcpy(real, bytes, kElement);
+    if (count >= 2) {
+        std::memcpy(imag, bytes + kElement, kElement);
+        return true;
+    }
+    return false;
+}
+
+bool ReadIndexedValues(CTextFile* reader, int indexCount, const PlaceValue& place)
+{
+    std::string line, token;
+    uint32_t index[2] = {0, 0};
+    uint8_t real[kElement], imag[kElement];
+    for (;;) {
+        if (!NextLine(reader, line))
+            return false;
+        if (IsEndLine(line))
+            return true;
+        if (IsBlank(line))
+            continue;
+        std::string text = WithoutLineEnd(line);
+        size_t colon = text.find(':');
+        if (colon == std::string::npos)
+            return false;
+        int at = static_cast<int>(colon + 1);
+        for (int k = 0; k < indexCount && k < 2; ++k) {
+            at = GetToken(text, at, " ", token);
+            if (at < 0 || !ParseDecimal(token, 0xFFFF, index[k]))
+                return false;
+        }
+        size_t start = static_cast<size_t>(at) < text.size() ? static_cast<size_t>(at) : text.size();
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+            ++start;
+        bool complex = ParseElement(text.substr(start), real, imag);
+        if (!place(index, real, imag, complex))
+            return false;
+    }
+}
+
+std::string LabelledValue(const std::string& line)
+{
+    std::string text = WithoutLineEnd(line);
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    return text.substr(i);
+}
+
+// --- Hex -------------------------------------------------------------------------------
+
+bool WriteHexLines(CTextFile* writer, const uint8_t* bytes, size_t length)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (size_t at = 0; bytes && at < length; at += 16) {
+        size_t n = length - at < 16 ? length - at : 16;
+        std::string line;
+        line.reserve(32);
+        for (size_t i = 0; i < n; ++i) {
+            line += kDigits[bytes[at + i] >> 4];
+            line += kDigits[bytes[at + i] & 0x0F];
+        }
+        if (!WriteLine(writer, line))
+            return false;
+    }
+    return true;
+}
+
+bool HexLineBytes(const std::string& line, std::string& bytes)
+{
+    bytes.clear();
+    size_t n = line.size();
+    while (n > 0 && (IsLineEnd(line[n - 1]) || line[n - 1] == ' ' || line[n - 1] == '\t'))
+        --n;
+    if (n % 2 != 0)
+        return false;
+    for (size_t i = 0; i < n; i += 2) {
+        int high = HexValue(line[i]);
+        int low = HexValue(line[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes += static_cast<char>((high << 4) | low);
+    }
+    return true;
+}
+
+bool ReadHexLines(CTextFile* reader, std::vector<uint8_t>& block, size_t* filled)
+{
+    size_t at = filled ? *filled : 0;
+    std::string line, bytes;
+    for (;;) {
+        if (!NextLine(reader, line))
+            return false;
+        if (IsEndLine(line))
+            break;
+        if (IsBlank(line))
+            continue;
+        if (!HexLineBytes(line, bytes))
+            return false;
+        // A memory image has its size; bytes beyond it are refused, never
+        // written past the block.
+        if (bytes.size() > block.size() - at)
+            return false;
+        std::memcpy(block.data() + at, bytes.data(), bytes.size());
+        at += bytes.size();
+    }
+    if (filled)
+        *filled = at;
+    return true;
+}
+
+// --- Writing -----------------------------------------------------------------------------
+
+bool WriteLine(CTextFile* writer, const std::string& text)
+{
+    return writer && writer->WriteLine(text);
+}
+
+bool WriteFormatted(CTextFile* writer, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    return WriteLine(writer, text);
+}
+
+std::string Format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    return text;
+}
+
+} // namespace FamilyCRecords
