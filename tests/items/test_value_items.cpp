@@ -566,3 +566,32 @@ TEST(FamilyBValues, HandMadeFixturesReadAndWriteBackByteIdentical)
     EXPECT_EQ(vars->GetNumberType(1), 4);
     EXPECT_STREQ((*fromCat)[3]->GetClassName(), "CTlv4DrawData");
 }
+
+TEST(FamilyBValues, ValuesWithoutNumberTypeKeepToRawFiles)
+{
+    // A header of no known number type writes value lines that cannot be
+    // read back: the save asks before it keeps such a catalog file, while
+    // the raw item file holds the item exactly.
+    CTempDir dir;
+    ListPtr list(new CItemList);
+    Bytes h = FamilyBHeader("VAL", "MT");
+    PutNumber(h, 6, 2, 1);
+    PutNumber(h, 8, 2, 1);
+    PutField(h, 10, 8, "Mat A");
+    h[26] = 'X';
+    h[27] = 10;
+    Bytes element = {0, 1, 0, 1, 5, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    AddToList(list.get(), MakeItem(h, {element}));
+    {
+        CMessageRecorder messages;
+        messages.Answer(IDNO);
+        EXPECT_FALSE(WriteCatalogFile(dir.File("x.cat"), list.get()));
+        EXPECT_EQ(messages.Ids(), std::vector<long>{6951});
+    }
+    CMessageRecorder messages;
+    ASSERT_TRUE(WriteRawItemFile(dir.File("x.tlv"), list.get()));
+    ListPtr back(ReadRawItemFile(dir.File("x.tlv")));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(SameItemLists(back.get(), list.get()));
+    EXPECT_TRUE(messages.Records().empty());
+}
