@@ -46,6 +46,8 @@ public:
     }
     bool SaveModified() override
     {
+        if (baseSaveModified)
+            return CRkDocument::SaveModified();
         ++saveAsked;
         closeAllStateSeen = CVx380App::Instance()->m_nCloseAllState;
         return !refuseClose;
@@ -57,6 +59,7 @@ public:
     QString openedFrom;
     bool failOpen = false;
     bool refuseClose = false;
+    bool baseSaveModified = false;
     int saveAsked = 0;
     int closeAllStateSeen = -1;
 };
@@ -98,6 +101,7 @@ public:
         if (withFakeKinds)
             options.afterTemplates = [](CVx380App& app) {
                 AddFakeKind(app.CatalogTemplate());
+                AddFakeKind(app.TextTemplate());
                 AddFakeKind(app.ImageTemplate());
             };
         app = std::make_unique<CVx380App>(options);

@@ -397,3 +397,65 @@ TEST_F(MainFrameTest, NewDocumentContentStaysWithCallerWhenNotTaken)
     EXPECT_EQ(left, &content); // the fake document does not take it
     EXPECT_EQ(app->app->CatalogTemplate()->m_request.content, nullptr);
 }
+
+namespace {
+bool g_addEditorMenu = false;
+}
+
+TEST_F(MainFrameTest, TextAndImageMenusWithTheirOwnTexts)
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        CMainFrame::AddMenuExtension([](CMainFrame&, int menuId, QMenuBar* bar) {
+            if (g_addEditorMenu && menuId == 1003)
+                bar->addMenu("EDITOR");
+        });
+    }
+    g_addEditorMenu = true;
+    Start(true);
+    app->app->NewDocument(app->app->TextTemplate(), 5, nullptr);
+    Settle();
+    g_addEditorMenu = false;
+    ASSERT_EQ(frame->CurrentMenuId(), 1003);
+    EXPECT_EQ(MenuTitles(frame->menuBar()),
+              (QStringList{"&Soubor", "&Úpravy", "&Link", "&Zobrazit", "EDITOR", "&Nástroje",
+                           "&Okno", "&Nápověda"}));
+    EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "&Nový")),
+              (QStringList{"RKC-5600/rk-3100", "SYMBOLA-RK"}));
+    EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "&Velikost písma")),
+              (QStringList{"&7", "&8", "&9", "1&0", "1&2", "1&4", "1&8", "2&7"}));
+    EXPECT_EQ(A(57641)->text(), T("menu.cmd.57641") + "\tCtrl+H"); // table 1003 only
+
+    app->app->NewDocument(app->app->ImageTemplate(), 0, nullptr);
+    Settle();
+    ASSERT_EQ(frame->CurrentMenuId(), 1004);
+    EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "Velikost obrázku")),
+              (QStringList{"&100%", "&400%", "1&600%"}));
+    EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "&Nový")),
+              (QStringList{"rk-3100/RKC-5600", "SYMBOLA-RK"}));
+}
+
+TEST_F(MainFrameTest, ClosingModifiedDocumentAsksWithItsTitle)
+{
+    Start(true);
+    auto* doc = static_cast<CFakeDoc*>(app->app->NewDocument(app->app->CatalogTemplate(), 4,
+                                                             nullptr));
+    ASSERT_NE(doc, nullptr);
+    doc->baseSaveModified = true;
+    doc->SetModifiedFlag();
+    messages.Answer(IDCANCEL);
+    frame->GetActiveChildFrame()->close();
+    Settle();
+    ASSERT_EQ(messages.Ids(), std::vector<long>{61699});
+    EXPECT_EQ(messages.Records()[0].text, "Uložit změny v souboru Catlg1?");
+    EXPECT_EQ(messages.Records()[0].buttons, MB_YESNOCANCEL);
+    ASSERT_EQ(app->app->CatalogTemplate()->Documents().size(), 1u); // cancel keeps it
+
+    // Closing the main window asks too; "No" lets everything close.
+    messages.Answer(IDNO);
+    EXPECT_TRUE(frame->close());
+    Settle();
+    EXPECT_TRUE(app->app->CatalogTemplate()->Documents().empty());
+    EXPECT_EQ(messages.Ids().size(), 2u);
+}

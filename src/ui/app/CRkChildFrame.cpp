@@ -2,12 +2,14 @@
 
 #include "ui/app/CRkDocument.h"
 #include "ui/app/CRkView.h"
+#include "ui/app/Pictures.h"
 
 #include <QCloseEvent>
 
 CRkChildFrame::CRkChildFrame(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
 }
 
 CRkChildFrame::~CRkChildFrame() = default;

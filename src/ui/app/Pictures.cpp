@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSize = 16;
@@ -21,21 +23,28 @@ const QColor kBlue(0, 64, 192);
 const QColor kGreen(0, 128, 0);
 const QColor kRed(192, 0, 0);
 
-// A small calculator: body, screen, a few keys.
+// A calculator: body, screen, a grid of keys that grows with the size.
 void DrawCalculator(QPainter& p, QRect r)
 {
     p.setPen(kInk);
     p.setBrush(kBody);
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    QRect screen(r.left() + 2, r.top() + 2, r.width() - 5, r.height() / 3);
+    int margin = std::max(2, r.width() / 10);
+    QRect screen(r.left() + margin, r.top() + margin, r.width() - 2 * margin - 1, r.height() / 3);
     p.setBrush(kScreen);
     p.drawRect(screen);
     p.setPen(Qt::NoPen);
     p.setBrush(kPaper);
-    int keyTop = screen.bottom() + 3;
-    for (int y = keyTop; y + 1 < r.bottom() - 1; y += 3)
-        for (int x = r.left() + 2; x + 1 < r.right() - 1; x += 3)
-            p.drawRect(x, y, 1, 1);
+    const int columns = r.width() >= 24 ? 4 : 2;
+    int pitch = (r.width() - 2 * margin) / columns;
+    int key = std::max(1, pitch * 2 / 3);
+    int keyHeight = std::max(1, key * 2 / 3);
+    int rowPitch = std::max(keyHeight + 1, pitch * 2 / 3 + 1);
+    for (int y = screen.bottom() + margin + 1; y + keyHeight < r.bottom() - margin / 2 + 1;
+         y += rowPitch)
+        for (int c = 0; c < columns; ++c)
+            p.drawRect(r.left() + margin + c * pitch + (pitch - key) / 2, y, key - 1,
+                       keyHeight - 1);
 }
 
 void DrawArrow(QPainter& p, QPoint from, QPoint to, const QColor& color)
