@@ -595,3 +595,30 @@ TEST(FamilyBValues, ValuesWithoutNumberTypeKeepToRawFiles)
     EXPECT_TRUE(SameItemLists(back.get(), list.get()));
     EXPECT_TRUE(messages.Records().empty());
 }
+
+TEST(FamilyBValues, TruncatedFixturesFailCleanly)
+{
+    CTempDir dir;
+    const std::string cat = ReadFileBytes(std::string(VX380_TEST_DATA) + "/familyb/values-sample.cat");
+    const std::string tlv = ReadFileBytes(std::string(VX380_TEST_DATA) + "/familyb/values-sample.tlv");
+    ASSERT_FALSE(cat.empty());
+    // Cut after every line: a cut right after "%End" is a complete file,
+    // any other gives 6006 and no document.
+    for (size_t at = cat.find("\r\n"); at != std::string::npos; at = cat.find("\r\n", at + 2)) {
+        std::string part = cat.substr(0, at + 2);
+        CMessageRecorder messages;
+        ASSERT_TRUE(WriteFileBytes(dir.File("cut.cat"), part));
+        ListPtr list(ReadCatalogFile(dir.File("cut.cat")));
+        bool complete = part.size() >= 7 && part.compare(part.size() - 6, 6, "%End\r\n") == 0;
+        EXPECT_EQ(bool(list), complete) << part.size();
+        EXPECT_EQ(messages.Ids().size(), complete ? 0u : 1u) << part.size();
+    }
+    // Cut after every byte of the raw file: only the whole file reads.
+    for (size_t n = 6; n < tlv.size(); ++n) {
+        CMessageRecorder messages;
+        ASSERT_TRUE(WriteFileBytes(dir.File("cut.tlv"), tlv.substr(0, n)));
+        ListPtr list(ReadRawItemFile(dir.File("cut.tlv")));
+        EXPECT_FALSE(list) << n;
+        EXPECT_EQ(messages.Ids().size(), 1u) << n;
+    }
+}
