@@ -42,7 +42,11 @@ public:
     bool OnOpenDocument(const QString& path) override
     {
         openedFrom = path;
-        return !failOpen && CRkDocument::OnOpenDocument(path);
+        if (s_failNextOpen) {
+            s_failNextOpen = false;
+            return false;
+        }
+        return CRkDocument::OnOpenDocument(path);
     }
     bool SaveModified() override
     {
@@ -57,7 +61,7 @@ public:
     bool takeContent = false;
     void* content = nullptr;
     QString openedFrom;
-    bool failOpen = false;
+    static inline bool s_failNextOpen = false;
     bool refuseClose = false;
     bool baseSaveModified = false;
     int saveAsked = 0;

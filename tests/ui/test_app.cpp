@@ -277,3 +277,31 @@ TEST(SingleInstance, SecondApplicationBringsFirstForwardAndOpensItsFile)
     EXPECT_EQ(first.app->CatalogTemplate()->Documents().size(), 1u);
     EXPECT_TRUE(messages.Records().empty());
 }
+
+TEST(Startup, FailedOpenLeavesNoWindowAndLeavesRecentList)
+{
+    CTempDir dir;
+    CMessageRecorder messages;
+    CStartedApp started(dir.File("VX380.INI"), {"-e"}, true);
+    CVx380App& app = *started.app;
+    QString good = QString::fromStdString(dir.File("good.cat"));
+    QString gone = QString::fromStdString(dir.File("gone.cat"));
+    ASSERT_NE(app.OpenDocumentFile(gone), nullptr);
+    ASSERT_NE(app.OpenDocumentFile(good), nullptr);
+    app.CloseAllDocuments();
+    Settle();
+    ASSERT_EQ(app.RecentFiles(), (QStringList{good, gone}));
+    QAction* second = started.Frame()->Action(57617);
+    ASSERT_NE(second, nullptr);
+    started.Frame()->UpdateCommandUI();
+    EXPECT_TRUE(second->isEnabled());
+    EXPECT_EQ(second->text(), "&2 " + gone);
+
+    CFakeDoc::s_failNextOpen = true;
+    second->trigger();
+    Settle();
+    EXPECT_TRUE(app.CatalogTemplate()->Documents().empty());
+    EXPECT_TRUE(started.Frame()->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(app.RecentFiles(), QStringList{good});
+    EXPECT_EQ(started.Frame()->CurrentMenuId(), 1000);
+}

@@ -1,6 +1,7 @@
 #include "ui/app/CSingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -38,6 +39,11 @@ QString CSingleInstance::DefaultServerName()
 
 bool CSingleInstance::HandToRunningCopy(const QStringList& arguments, int timeoutMs)
 {
+    // A socket of another user (in a shared temporary directory) is not our
+    // first copy; handing it our file names would tell them where we work.
+    QFileInfo file(m_serverName);
+    if (file.isAbsolute() && file.exists() && file.ownerId() != getuid())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(timeoutMs))
