@@ -1,8 +1,8 @@
 #pragma once
 // Where the item file readers and writers hand over to the other model
 // lines. Family C (SYMBOLA RK) and family A (wire-level items) provide these
-// in their own code; until they are linked in, the weak defaults in
-// FamilyDispatchDefaults.cpp refuse with a "not supported" message.
+// in their own code; family A's two have weak stand-ins that refuse with a
+// "not supported" message until then (FamilyDispatchDefaults.cpp).
 
 #include "items/CTelvaObject.h"
 

@@ -2,6 +2,8 @@
 #include "FamilyBTestItems.h"
 
 #include "items/CTlv4Memory.h"
+#include "items/familyc/CTelvaObject5.h"
+#include "items/familyc/FamilyCTypes.h"
 #include "items/FamilyBFiles.h"
 #include "items/ItemCompare.h"
 #include "items/ItemFiles.h"
@@ -273,17 +275,24 @@ TEST(FamilyBCatalogReader, MissingKeywordIsTakenFromTheNextRecord)
 
 TEST(FamilyBCatalogReader, FamilyIsDecidedByTheSecondLine)
 {
+    // A SYMBOLA RK item written and read back goes through that line's
+    // reader and comes back as an item of its family.
     CTempDir dir;
-    std::vector<std::string> lines = kProgramRecord;
-    lines[1] = "Format:MCS1";
-    ASSERT_TRUE(WriteFileBytes(dir.File("c.cat"), Crlf(lines)));
     CMessageRecorder rec;
+    uint8_t header[38];
+    std::memset(header, 0xFF, sizeof header);
+    std::memcpy(header, "SET1", 4);
+    ListOwner items;
+    CTelvaObject* special = CreateFamilyCItem(header, 38);
+    ASSERT_NE(special, nullptr);
+    items.list->push_back(special);
+    ASSERT_GE(special->AppendHeader(header, 38, false), 0);
+    ASSERT_TRUE(WriteCatalogFile(dir.File("c.cat"), items.list));
     ListOwner back(ReadCatalogFile(dir.File("c.cat")));
-    // Whatever the SYMBOLA RK reader makes of it, the family B reader was
-    // not asked (it would fail on line 2 with 6006).
-    EXPECT_EQ(back.list, nullptr);
-    ASSERT_EQ(rec.Records().size(), 1u);
-    EXPECT_NE(rec.Ids()[0], 6006);
+    ASSERT_NE(back.list, nullptr);
+    ASSERT_EQ(back.list->size(), 1u);
+    EXPECT_EQ(back.list->front()->GetFamily(), 5);
+    EXPECT_TRUE(rec.Records().empty());
 }
 
 TEST(FamilyBCatalogReader, MalformedFilesGiveOneMessageAndNoList)
