@@ -1,0 +1,135 @@
+// SYMBOLA RK catalog and raw item files through the file-level readers and
+// writers: the fixtures read, write back byte for byte, convert into each
+// other and read again to the same items.
+
+#include "FamilyCTestSupport.h"
+
+#include "items/ItemCompare.h"
+#include "items/ItemFiles.h"
+#include "items/familyc/CTelvaObject5.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(VX380_TEST_DATA) + "/familyc/" + name;
+}
+
+struct ListDeleter {
+    void operator()(CItemList* list) const { DestroyList(list); }
+};
+using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
+
+std::vector<std::string> Names(const CItemList* list)
+{
+    std::vector<std::string> names;
+    for (CTelvaObject* item : *list) {
+        std::string name = item->GetDisplayName();
+        if (item->GetChildCount() > 0) {
+            name += " {";
+            for (CTelvaObject* member : *item->GetChildren())
+                name += " " + member->GetDisplayName();
+            name += " }";
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace
+
+class FamilyCFixtures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FamilyCFixtures, CatalogAndRawFormsAgreeAndRoundTrip)
+{
+    CMessageRecorder messages;
+    CTempDir dir;
+    std::string stem = GetParam();
+    ListPtr fromCat(ReadCatalogFile(Fixture(stem + ".cat")));
+    ListPtr fromRaw(ReadRawItemFile(Fixture(stem + ".tlv")));
+    ASSERT_TRUE(fromCat);
+    ASSERT_TRUE(fromRaw);
+    EXPECT_TRUE(SameItemLists(fromCat.get(), fromRaw.get()));
+
+    // Each form writes back byte for byte, and each writes the other.
+    ASSERT_TRUE(WriteCatalogFile(dir.File("a.cat"), fromCat.get()));
+    ASSERT_TRUE(WriteRawItemFile(dir.File("a.tlv"), fromCat.get()));
+    ASSERT_TRUE(WriteCatalogFile(dir.File("b.cat"), fromRaw.get()));
+    ASSERT_TRUE(WriteRawItemFile(dir.File("b.tlv"), fromRaw.get()));
+    std::string cat = ReadFileBytes(Fixture(stem + ".cat"));
+    std::string raw = ReadFileBytes(Fixture(stem + ".tlv"));
+    EXPECT_EQ(ReadFileBytes(dir.File("a.cat")), cat);
+    EXPECT_EQ(ReadFileBytes(dir.File("b.cat")), cat);
+    EXPECT_EQ(ReadFileBytes(dir.File("a.tlv")), raw);
+    EXPECT_EQ(ReadFileBytes(dir.File("b.tlv")), raw);
+
+    ListPtr again(ReadCatalogFile(dir.File("a.cat")));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(SameItemLists(again.get(), fromCat.get()));
+    EXPECT_TRUE(messages.Records().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FamilyCFixtures, ::testing::Values("items", "backup"));
+
+TEST(FamilyCFiles, FixtureItemsAndCollections)
+{
+    CMessageRecorder messages;
+    ListPtr list(ReadCatalogFile(Fixture("items.cat")));
+    ASSERT_TRUE(list);
+    std::vector<std::string> expected = {
+        "Program",
+        "List File { File 2 }",
+        "List",
+        "Matrix",
+        "Y=Data { V-Window Graph Function RecursionRange Special }",
+        "Picture",
+        "DynaMem { DynaMem DynaMemG }",
+        "Algebra { ANS }",
+    };
+    EXPECT_EQ(Names(list.get()), expected);
+    for (CTelvaObject* item : *list)
+        for (CTelvaObject* member : *item->GetChildren())
+            EXPECT_EQ(member->GetParent(), item);
+    // The algebra answer, last in the file, is not counted.
+    EXPECT_EQ(CountHeaders(list.get()), 11);
+}
+
+TEST(FamilyCFiles, BackupsAreOneItem)
+{
+    ListPtr list(ReadRawItemFile(Fixture("backup.tlv")));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    CTelvaObject* backup = list->front();
+    EXPECT_EQ(backup->GetHeaderCount(), 2);
+    EXPECT_EQ(backup->GetEntryName(0), "MAIN");
+    EXPECT_EQ(backup->GetEntryName(1), "SETU");
+    EXPECT_EQ(backup->GetCompatibilityGroup(), 3);
+}
+
+TEST(FamilyCFiles, EmptyListWritesNoFile)
+{
+    CTempDir dir;
+    CItemList empty;
+    ASSERT_TRUE(WriteRawItemFile(dir.File("e.tlv"), &empty));
+    EXPECT_EQ(ReadFileBytes(dir.File("e.tlv")), "");
+}
+
+TEST(FamilyCFiles, EndPacketIsExact)
+{
+    CTempDir dir;
+    ListPtr list(new CItemList);
+    list->push_back(MakeItem(McsHeader(0, "A", "", 9), Element({0x10, 0x03})));
+    ASSERT_TRUE(WriteRawItemFile(dir.File("v.tlv"), list.get()));
+    std::string raw = ReadFileBytes(dir.File("v.tlv"));
+    ASSERT_GE(raw.size(), 40u);
+    std::string end = ":END1" + std::string(34, '\xff') + "\x1a";
+    EXPECT_EQ(raw.substr(raw.size() - 40), end);
+    // Header packet, data packet, end packet.
+    EXPECT_EQ(raw.size(), 40u + 11u + 40u);
+}
