@@ -64,8 +64,7 @@ bool CLinkChannel::Open(int mode)
     std::string settings = BuildLineSettings(mode);
     m_port = std::make_unique<CLinkPort>();
     // The SYMBOLA RK calculators cannot take bytes back to back.
-    m_port->SetBytePace(m_setup.modelLine == kModelLineSymbola ? std::max<uint32_t>(m_setup.bytePause, 1)
-                                                               : 0);
+    m_port->SetBytePace(m_setup.modelLine == kModelLineSymbola ? m_setup.bytePause : 0);
     PortResult result = m_port->Open(settings.c_str());
     lastPortResult = result;
     if (result != PortOk) {

@@ -29,7 +29,9 @@ struct CLinkSetup {
     int parityIndex = 2;
     // 2 rk-3100/RKC-5600 line, 3 SYMBOLA RK line (1: rk-3100G keypad).
     int modelLine = 3;
-    // Milliseconds after every byte sent on the SYMBOLA RK line.
+    // Milliseconds after every byte sent on the SYMBOLA RK line, once it
+    // has left the port (the settings keep it at 1 or more; 0 sends bytes
+    // back to back).
     uint32_t bytePause = 1;
 
     // The port dialog's values, the configured byte pause and the current

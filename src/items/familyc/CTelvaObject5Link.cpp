@@ -12,10 +12,7 @@
 #include "link/CLinkChannel.h"
 #include "platform/Messages.h"
 
-#if __has_include("items/familyc/CTlv5Special.h")
 #include "items/familyc/CTlv5Special.h"
-#define VX380_HAVE_TLV5_SPECIAL 1
-#endif
 
 #include <cstring>
 #include <memory>
@@ -249,7 +246,6 @@ bool CTlv5Equation::SendItem(CLinkChannel* link)
     return true;
 }
 
-#ifdef VX380_HAVE_TLV5_SPECIAL
 bool CTlv5Special::SendItem(CLinkChannel* link)
 {
     for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
@@ -264,7 +260,6 @@ bool CTlv5Special::SendItem(CLinkChannel* link)
     }
     return true;
 }
-#endif
 
 CItemList* ReceiveFamilyC(CLinkChannel* link, const uint8_t* first, uint16_t length)
 {
