@@ -214,7 +214,10 @@ CItemList* ReceiveFamilyB(CLinkChannel* link, const uint8_t* first, uint16_t len
         std::unique_ptr<CTelvaObject4> item(CreateFamilyBItem(header, sizeof header));
         if (!item)
             break;
-        if (item->AppendHeader(header, sizeof header, false) < 0 || !item->CheckHeader(header, sizeof header)) {
+        // Sizes and counts beyond what an item holds are refused before
+        // anything is taken: the calculator hears "memory full".
+        if (item->AppendHeader(header, sizeof header, false) < 0 || !item->CheckHeader(header, sizeof header) ||
+            item->GetRecordCount(0) > item->GetDataBlockLimit()) {
             link->SendCode(CLinkChannel::codeMemoryFull);
             return fail();
         }
