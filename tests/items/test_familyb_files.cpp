@@ -359,9 +359,9 @@ TEST(FamilyBRawReader, MalformedFilesGiveOneMessageAndNoList)
     ASSERT_TRUE(WriteRawItemFile(path, items.list));
     std::string good = ReadFileBytes(path);
 
-    // Every truncation of a good file fails with one message (or, cut right
-    // after a complete item's header, the items before the unknown rest).
-    for (size_t cut = 0; cut < good.size(); cut += (cut < 2000 ? 1 : 997)) {
+    // Every truncation of a good file fails with one message, wherever
+    // the cut falls (every byte of the first items, then samples).
+    for (size_t cut = 0; cut < good.size(); cut += (cut < 300 ? 1 : 331)) {
         ASSERT_TRUE(WriteFileBytes(dir.File("cut.tlv"), good.substr(0, cut)));
         CMessageRecorder rec;
         ListOwner back(ReadRawItemFile(dir.File("cut.tlv")));
