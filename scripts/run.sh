@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here="$(pwd)"
-bash scripts/setup.sh
+bash scripts/setup.sh vx380
 cd "$OLDPWD" 2>/dev/null || true
 exec "$here/${BUILD_DIR:-build}/src/ui/vx380" "$@"
