@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr long kMsgCannotLoad = 6001;
 constexpr long kMsgCannotSave = 6002;
 constexpr long kMsgBadFormat = 6003;
 constexpr long kMsgOutOfMemory = 6036;
@@ -253,6 +254,12 @@ bool CTelvaObject5::ReadRawData(CRawItemFile* file, uint32_t* size)
         return false;
     if (bytes > kMaxDataBytes) {
         ShowError(kMsgBadFormat, file->GetFileName().c_str());
+        return false;
+    }
+    // A size the rest of the file cannot hold is a truncated file: refused
+    // before the block is allocated.
+    if (bytes > file->Remaining()) {
+        ShowError(kMsgCannotLoad, file->GetFileName().c_str());
         return false;
     }
     int at = GetFirstBlock(h, position);
