@@ -329,7 +329,7 @@ CCalcSimulator& CCalcSimulator::ExpectBytes(const std::string& bytes)
         "expect bytes");
 }
 
-CCalcSimulator& CCalcSimulator::ExpectPacket(uint16_t length, const std::string* same)
+CCalcSimulator& CCalcSimulator::ExpectPacket(uint32_t length, const std::string* same)
 {
     std::string want = same ? *same : std::string();
     bool compare = same != nullptr;
@@ -342,7 +342,7 @@ CCalcSimulator& CCalcSimulator::ExpectPacket(uint16_t length, const std::string*
                 return Fail("expected a packet, got " + Hex(byte));
             std::string packet;
             uint8_t sum = 0;
-            for (uint16_t i = 0; i < length; ++i) {
+            for (uint32_t i = 0; i < length; ++i) {
                 if (!ReadByte(byte))
                     return false;
                 packet += static_cast<char>(byte);
@@ -442,7 +442,7 @@ CCalcSimulator& CCalcSimulator::SendModel(const std::string& speed, char parity,
         "speed change");
 }
 
-CCalcSimulator& CCalcSimulator::TakePacket(uint16_t length, uint8_t answer)
+CCalcSimulator& CCalcSimulator::TakePacket(uint32_t length, uint8_t answer)
 {
     ExpectPacket(length);
     return SendBytes(std::string(1, static_cast<char>(answer)));

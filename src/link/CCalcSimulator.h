@@ -64,7 +64,7 @@ public:
     CCalcSimulator& ExpectBytes(const std::string& bytes);
     // A packet of `length` bytes with a right checksum must come; it is
     // kept in Packets(). With `same`, it must equal those bytes.
-    CCalcSimulator& ExpectPacket(uint16_t length, const std::string* same = nullptr);
+    CCalcSimulator& ExpectPacket(uint32_t length, const std::string* same = nullptr);
     // Waits until the program has closed and opened the port again.
     CCalcSimulator& AwaitReopen();
     // Closes this end: the device vanishes under the program.
@@ -89,7 +89,7 @@ public:
     // 0x22 (refuse), or another code.
     CCalcSimulator& SendModel(const std::string& speed, char parity, uint8_t answer);
     // The calculator receives a header or data packet and answers it.
-    CCalcSimulator& TakePacket(uint16_t length, uint8_t answer = 0x06);
+    CCalcSimulator& TakePacket(uint32_t length, uint8_t answer = 0x06);
     // The model exchange of the SYMBOLA RK line as receiver: the program's
     // model packet, this calculator's, 0x06 from the program, 0x06 back.
     CCalcSimulator& TakeModel();

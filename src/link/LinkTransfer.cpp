@@ -8,7 +8,7 @@
 #include "items/familyc/FamilyCTypes.h"
 #include "link/CLinkChannel.h"
 #include "link/CLinkPort.h"
-#include "link/FamilyAHandOver.h"
+#include "link/CTelvaObject3.h"
 
 #include <cstring>
 #include <memory>
@@ -30,13 +30,18 @@ bool ReceiveHeaderStart(CLinkChannel& link, uint8_t* header)
 bool ReceiveFamilyAItem(CLinkChannel& link, int mode, const uint8_t* header, CItemList** received,
                         CDibBlock* bitmap)
 {
-    std::unique_ptr<CTelvaObject> item(CreateFamilyAItem(header, kHeaderAC));
+    // The item is made before the header is accepted.
+    std::unique_ptr<CTelvaObject3> item(CreateFamilyAItem(header, kHeaderAC));
     if (!item) {
         link.SendCode(CLinkChannel::codeBadAttributes);
         return false;
     }
     if (!link.SendCode(CLinkChannel::codeAck))
         return false;
+    if (mode != CLinkChannel::modeCapture) {
+        item.reset();
+        return ReceiveFamilyA(&link, header, kHeaderAC, received);
+    }
     if (item->AppendHeader(header, kHeaderAC, false) < 0) {
         link.SendCode(CLinkChannel::codeMemoryFull);
         return false;
@@ -44,15 +49,8 @@ bool ReceiveFamilyAItem(CLinkChannel& link, int mode, const uint8_t* header, CIt
     item->PrepareTransfer(&link);
     if (!item->ReceiveAllData(&link))
         return false;
-    if (mode == CLinkChannel::modeCapture) {
-        if (bitmap)
-            *bitmap = item->MakeScreenBitmap();
-        return true;
-    }
-    CItemList* list = ConvertFamilyAItem(item.get());
-    if (!list)
-        return false;
-    *received = list;
+    if (bitmap)
+        *bitmap = item->MakeScreenBitmap();
     return true;
 }
 
@@ -85,7 +83,7 @@ int RecognizeHeader(const uint8_t* first, uint16_t* length)
     } else if (FamilyBFormatIndex(first) != 0) {
         family = 4;
         n = kHeaderB;
-    } else if ((IsFamilyACode(first) || IsScreenImageCode(first)) && std::memcmp(first, "BU", 2) != 0) {
+    } else if (IsFamilyACode(first) && std::memcmp(first, "BU", 2) != 0) {
         // A backup comes only inside an "AL" transfer.
         family = 3;
         n = kHeaderAC;
@@ -197,8 +195,6 @@ bool ReceiveTransfer(CLinkChannel& link, CItemList** received)
             DestroyList(list);
         return false;
     }
-    if (!list)
-        list = new CItemList;
     if (received)
         *received = list;
     else

@@ -11,10 +11,12 @@
 class CLinkChannel;
 
 // Receive (mode 0). On success *received is the new list (caller owns it;
-// empty when the calculator sent nothing). The first header decides the
-// family: SYMBOLA RK items (with the model packet and perhaps a speed
-// change), rk-3100/RKC-5600 items, or one wire-level item turned into
-// rk-3100/RKC-5600 items. A screen image is refused.
+// empty when the calculator sent nothing, which the caller reports as
+// "Nevybraná data"), or null when a wire-level item stood for nothing (no
+// message at all). The first header decides the family: SYMBOLA RK items
+// (with the model packet and perhaps a speed change), rk-3100/RKC-5600
+// items, or one wire-level item turned into rk-3100/RKC-5600 items. A
+// screen image is refused.
 bool ReceiveTransfer(CLinkChannel& link, CItemList** received);
 
 // Screen capture (mode 2: 9600 baud; packets and answers must come within
