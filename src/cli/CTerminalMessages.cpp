@@ -1,0 +1,190 @@
+#include "cli/CTerminalMessages.h"
+
+#include "cli/CTerminalProgress.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kOverwriteQuestion = 6101;
+bool g_reasonShown = false;
+
+bool IsBlankAt(const std::string& text, size_t i, size_t* width)
+{
+    if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
+        *width = 1;
+        return true;
+    }
+    // U+00A0 NO-BREAK SPACE.
+    if (i + 1 < text.size() && static_cast<unsigned char>(text[i]) == 0xC2 &&
+        static_cast<unsigned char>(text[i + 1]) == 0xA0) {
+        *width = 2;
+        return true;
+    }
+    return false;
+}
+
+std::string Trim(const std::string& text)
+{
+    size_t start = 0, width = 0;
+    while (start < text.size() && IsBlankAt(text, start, &width))
+        start += width;
+    size_t end = text.size();
+    while (end > start) {
+        size_t i = end - 1;
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
+            end = i;
+        } else if (end - start >= 2 && static_cast<unsigned char>(text[end - 2]) == 0xC2 &&
+                   static_cast<unsigned char>(text[end - 1]) == 0xA0) {
+            end -= 2;
+        } else {
+            break;
+        }
+    }
+    return text.substr(start, end - start);
+}
+
+// One line from standard input without its line end; false at the end of
+// the input or when Ctrl+C came.
+bool ReadAnswerLine(std::string& line)
+{
+    line.clear();
+    for (;;) {
+        char c;
+        ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n == 1) {
+            if (c == '\n')
+                return true;
+            line += c;
+            continue;
+        }
+        if (n < 0 && errno == EINTR && !CTerminalProgress::Interrupted())
+            continue;
+        return n == 0 && !line.empty();
+    }
+}
+
+} // namespace
+
+void PrintReason(const std::string& text)
+{
+    CTerminalProgress::BreakLine();
+    std::fprintf(stderr, "vx380cli: %s\n", text.c_str());
+    std::fflush(stderr);
+    g_reasonShown = true;
+}
+
+void Note(const std::string& text)
+{
+    CTerminalProgress::BreakLine();
+    std::fprintf(stderr, "vx380cli: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+bool ReasonShown()
+{
+    return g_reasonShown;
+}
+
+void ResetReasonShown()
+{
+    g_reasonShown = false;
+}
+
+CTerminalMessages::CTerminalMessages()
+    : m_previous(SetMessageHandler(this)), m_interactive(::isatty(STDIN_FILENO) == 1)
+{
+}
+
+CTerminalMessages::~CTerminalMessages()
+{
+    SetMessageHandler(m_previous);
+}
+
+std::string CTerminalMessages::OneLine(const std::string& text)
+{
+    // "First line: second; third" reads as one sentence on a terminal.
+    std::string result;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (!line.empty()) {
+            if (lines == 1) {
+                char last = result.back();
+                result += last == ':' || last == '.' || last == '?' || last == '!' ? " " : ": ";
+            } else if (lines > 1) {
+                result += "; ";
+            }
+            result += line;
+            ++lines;
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return result;
+}
+
+int CTerminalMessages::Show(MessageKind kind, long id, const std::string& text, int buttons)
+{
+    if (kind != MessageKind::Question && buttons == MB_OK) {
+        PrintReason(OneLine(text));
+        return IDOK;
+    }
+    if (id == kOverwriteQuestion && m_overwrite != Policy::Ask) {
+        bool yes = m_overwrite == Policy::Yes;
+        Note(OneLine(text) + (yes ? " yes" : " no"));
+        if (buttons == MB_OKCANCEL)
+            return yes ? IDOK : IDCANCEL;
+        return yes ? IDYES : IDNO;
+    }
+    if (id == kOverwriteQuestion || m_interactive)
+        return Ask(text, buttons);
+    int careful = buttons == MB_YESNO ? IDNO : IDCANCEL;
+    PrintReason(OneLine(text) + " (not asked without a terminal: " + (careful == IDNO ? "no" : "cancel") + ")");
+    return careful;
+}
+
+int CTerminalMessages::Ask(const std::string& text, int buttons)
+{
+    const char* choices = "[y/n/c]";
+    switch (buttons) {
+    case MB_OK:
+        choices = "[Enter]";
+        break;
+    case MB_OKCANCEL:
+        choices = "[y/c]";
+        break;
+    case MB_YESNO:
+        choices = "[y/n]";
+        break;
+    default:
+        break;
+    }
+    for (;;) {
+        CTerminalProgress::BreakLine();
+        std::fprintf(stderr, "vx380cli: %s %s ", OneLine(text).c_str(), choices);
+        std::fflush(stderr);
+        std::string line;
+        if (!ReadAnswerLine(line)) {
+            std::fprintf(stderr, "\n");
+            if (buttons == MB_OK)
+                return IDOK;
+            return buttons == MB_YESNO ? IDNO : IDCANCEL;
+        }
+        std::string answer = Trim(line);
+        char c = answer.empty() ? '\0' : static_cast<char>(answer[0] | 0x20);
+        if (buttons == MB_OK)
+            return IDOK;
+        if (c == 'y' || c == 'a' || c == 'o')  // yes, "ano", OK
+            return buttons == MB_OKCANCEL ? IDOK : IDYES;
+        if (c == 'n' && buttons != MB_OKCANCEL)
+            return IDNO;
+        if (c == 'c' || c == 's')  // cancel, "storno"
+            return buttons == MB_YESNO ? IDNO : IDCANCEL;
+    }
+}

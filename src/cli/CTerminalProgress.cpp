@@ -1,0 +1,225 @@
+#include "cli/CTerminalProgress.h"
+
+#include "calctext/CalcCharset.h"
+#include "link/CLinkChannel.h"
+
+#include <csignal>
+#include <cstdio>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+CTerminalProgress* g_current = nullptr;
+
+void OnInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Code points, which is what a terminal shows for these texts.
+size_t Columns(const std::string& utf8)
+{
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+std::string CutColumns(const std::string& utf8, size_t columns)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            if (n == columns)
+                return utf8.substr(0, i);
+            ++n;
+        }
+    }
+    return utf8;
+}
+
+std::string Rate(double perSecond, const char* unit)
+{
+    char text[48];
+    if (perSecond >= 1024.0 && unit[0] == 'B')
+        std::snprintf(text, sizeof text, "%.1f kB/s", perSecond / 1024.0);
+    else
+        std::snprintf(text, sizeof text, "%.0f %s/s", perSecond, unit);
+    return text;
+}
+
+int TerminalWidth()
+{
+    winsize size {};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 20)
+        return size.ws_col;
+    return 80;
+}
+
+} // namespace
+
+CTerminalProgress::CTerminalProgress(bool draw) : m_draw(draw)
+{
+    g_current = this;
+}
+
+CTerminalProgress::~CTerminalProgress()
+{
+    Finish();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void CTerminalProgress::InstallInterruptHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a question waiting for the terminal gives up on
+    // Ctrl+C. The second Ctrl+C takes the default action and ends the run.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool CTerminalProgress::Interrupted()
+{
+    return g_interrupted != 0;
+}
+
+void CTerminalProgress::BreakLine()
+{
+    if (g_current)
+        g_current->Erase();
+}
+
+void CTerminalProgress::SetRange(uint32_t low, uint32_t high)
+{
+    m_low = low;
+    m_high = high;
+    m_position = low;
+    Draw(false);
+}
+
+void CTerminalProgress::SetPosition(uint32_t position)
+{
+    if (position != m_position) {
+        // A new item starts its count again; what it counted still counts
+        // for the rate.
+        uint32_t moved = position > m_position ? position - m_position : position;
+        if (!m_counting && moved > 0) {
+            m_counting = true;
+            m_started = Clock::now();
+        } else {
+            m_total += moved;
+        }
+        m_position = position;
+    }
+    Draw(false);
+}
+
+void CTerminalProgress::SetText(const std::string& text)
+{
+    m_text = text;
+    Draw(true);
+}
+
+bool CTerminalProgress::Pump()
+{
+    return g_interrupted == 0;
+}
+
+std::string CTerminalProgress::Render(int width) const
+{
+    bool units = m_channel && m_channel->groupSize > 1;
+    const char* unit = units ? "units" : "B";
+
+    // The first line is the program's own text, the rest names items in
+    // calculator characters.
+    std::string label;
+    size_t start = 0;
+    for (int line = 0; start <= m_text.size(); ++line) {
+        size_t end = m_text.find('\n', start);
+        std::string piece = m_text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!piece.empty() && piece.back() == '\r')
+            piece.pop_back();
+        if (!piece.empty()) {
+            if (!label.empty())
+                label += ' ';
+            label += line == 0 ? piece : CalcToUnicode(piece, m_textLine);
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+
+    std::string figures;
+    char text[96];
+    if (m_high > m_low) {
+        uint32_t value = m_position < m_low ? m_low : m_position > m_high ? m_high : m_position;
+        long percent = static_cast<long>((static_cast<uint64_t>(value - m_low) * 100) / (m_high - m_low));
+        std::snprintf(text, sizeof text, " %3ld%%  %u/%u %s", percent, m_position, m_high, unit);
+        figures = text;
+        // The bar takes what the text leaves, between 10 and 30 columns.
+        int room = width - static_cast<int>(Columns(figures)) - 3 - 24;
+        int bar = room > 30 ? 30 : room < 10 ? 10 : room;
+        int filled = static_cast<int>(percent * bar / 100);
+        figures = " [" + std::string(static_cast<size_t>(filled), '#') +
+                  std::string(static_cast<size_t>(bar - filled), '.') + "]" + figures;
+    } else if (m_position != 0) {
+        std::snprintf(text, sizeof text, "  %u %s", m_position, unit);
+        figures = text;
+    }
+    if (m_counting) {
+        double seconds = std::chrono::duration<double>(Clock::now() - m_started).count();
+        if (seconds > 0.2)
+            figures += "  " + Rate(static_cast<double>(m_total) / seconds, unit);
+    }
+
+    size_t room = static_cast<size_t>(width > 1 ? width - 1 : 1);
+    size_t figureColumns = Columns(figures);
+    if (figureColumns >= room)
+        return CutColumns(figures, room);
+    return CutColumns(label, room - figureColumns) + figures;
+}
+
+void CTerminalProgress::Draw(bool force)
+{
+    if (!m_draw)
+        return;
+    Clock::time_point now = Clock::now();
+    if (!force && m_shown && now - m_lastDraw < std::chrono::milliseconds(100))
+        return;
+    std::string line = Render(TerminalWidth());
+    if (m_shown && line == m_lastLine)
+        return;
+    m_lastDraw = now;
+    m_lastLine = line;
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    m_shown = true;
+}
+
+void CTerminalProgress::Erase()
+{
+    if (!m_shown)
+        return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    m_shown = false;
+}
+
+void CTerminalProgress::Finish()
+{
+    if (!m_shown)
+        return;
+    // Leave the last state of the bar on the screen.
+    std::fprintf(stderr, "\n");
+    std::fflush(stderr);
+    m_shown = false;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The progress of a transfer on a terminal: one line on stderr, redrawn in
+// place, with the transfer's text, a bar, the percentage, the count (bytes,
+// or units while a group of lists travels) and the rate. Without a
+// terminal nothing is drawn. Ctrl+C sets a flag that Pump reports, so the
+// link ends the transfer as the desktop program's "Storno" does: the port
+// is closed (dropping DTR) and nothing is written.
+
+#include "platform/Progress.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class CLinkChannel;
+
+class CTerminalProgress : public IProgress {
+public:
+    // `draw` false: count and honour Ctrl+C, but draw nothing.
+    explicit CTerminalProgress(bool draw);
+    ~CTerminalProgress() override;
+    CTerminalProgress(const CTerminalProgress&) = delete;
+    CTerminalProgress& operator=(const CTerminalProgress&) = delete;
+
+    // The channel whose counters decide between bytes and units.
+    void Watch(const CLinkChannel* channel) { m_channel = channel; }
+    // The model line of the names in the text (4 or 5), for showing
+    // calculator characters.
+    void SetTextLine(int line) { m_textLine = line; }
+
+    void SetRange(uint32_t low, uint32_t high) override;
+    void SetPosition(uint32_t position) override;
+    void SetText(const std::string& text) override;
+    bool Pump() override;
+
+    // Ends the bar's line (the transfer is over).
+    void Finish();
+
+    // Ctrl+C handling for the whole run: SIGINT (and SIGTERM) set a flag;
+    // a second Ctrl+C ends the program at once.
+    static void InstallInterruptHandler();
+    static bool Interrupted();
+    // Clears the bar of the current progress (if one is drawn) so that a
+    // message can be printed; the bar comes back on its next redraw.
+    static void BreakLine();
+    // The line as it would be drawn `width` columns wide (tests, redraw).
+    std::string Render(int width) const;
+
+private:
+    void Draw(bool force);
+    void Erase();
+
+    bool m_draw;
+    const CLinkChannel* m_channel = nullptr;
+    int m_textLine = 5;
+    uint32_t m_low = 0, m_high = 0, m_position = 0;
+    std::string m_text;
+    // Rate: everything counted since the first unit or byte moved.
+    uint64_t m_total = 0;
+    std::chrono::steady_clock::time_point m_started;
+    bool m_counting = false;
+    std::chrono::steady_clock::time_point m_lastDraw;
+    bool m_shown = false;
+    std::string m_lastLine;
+};

@@ -1,0 +1,183 @@
+// vx380cli: the program's core on the command line, for scripts, for
+// machines without a desktop and for reaching a calculator over SSH.
+
+#include "cli/CTerminalMessages.h"
+#include "cli/CTerminalProgress.h"
+#include "cli/CliSettings.h"
+#include "cli/Commands.h"
+#include "platform/StringTable.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const CommandInfo kCommands[] = {
+    {"list", RunList, "list FILE",
+     "Usage: vx380cli list FILE\n"
+     "\n"
+     "Prints the items and entries of a catalog file (.cat) or raw item file\n"
+     "(.tlv) as the catalog window shows them, everything unfolded: first the\n"
+     "model line, then one line per item and entry, each with the number by\n"
+     "which other commands can name it (\"2\", \"2.1\").\n"},
+    {"show", RunShow, "show FILE [ENTRY...]",
+     "Usage: vx380cli show FILE [ENTRY...]\n"
+     "\n"
+     "Prints the text of entries as the program's text window shows it\n"
+     "(programs, lists, matrices, functions, values ...), calculator\n"
+     "characters as Unicode look-alikes. ENTRY is a number from 'list'\n"
+     "(\"2.1\") or a name; an item or group shows all its entries. Without\n"
+     "ENTRY every entry that has a text form is shown.\n"},
+    {"convert", RunConvert, "convert IN OUT [--model rk|symbola]",
+     "Usage: vx380cli convert IN OUT [--model rk|symbola]\n"
+     "\n"
+     "Reads IN and writes its items to OUT; the extension of each decides the\n"
+     "form (.cat catalog file, .tlv raw item file).\n"
+     "  --model rk|symbola  write for this model line (rk = rk-3100/RKC-5600,\n"
+     "                      symbola = SYMBOLA RK), converting the items when\n"
+     "                      IN belongs to the other line; kinds of data the\n"
+     "                      other line does not have are dropped.\n"},
+    {"receive", RunReceive, "receive [--port P] [--baud B] [--parity even|odd|none] OUT",
+     "Usage: vx380cli receive [options] OUT\n"
+     "\n"
+     "Waits for the calculator to send and saves what came to OUT (.cat or\n"
+     ".tlv). The model line of the items is the calculator's.\n"
+     "  --port P        COM1 ... COM9 (as set up in the settings file) or a\n"
+     "                  device path such as /dev/ttyUSB0\n"
+     "  --baud B        line speed (1200, 2400, 4800, 9600, 38400)\n"
+     "  --parity X      even, odd or none\n"
+     "  --timeout S     give up after S seconds (default: wait as long as it\n"
+     "                  takes)\n"
+     "Defaults come from the settings file of the desktop program. Ctrl+C\n"
+     "cancels; nothing is written then.\n"},
+    {"send", RunSend, "send [--port P] [--model rk|symbola] [--overwrite ask|yes|no] FILE [ENTRY...]",
+     "Usage: vx380cli send [options] FILE [ENTRY...]\n"
+     "\n"
+     "Sends the items of FILE (.cat or .tlv), or only the chosen entries (a\n"
+     "number from 'list' or a name), to the calculator.\n"
+     "  --port P, --baud B, --parity X, --timeout S   as for 'receive'\n"
+     "  --model rk|symbola  the calculator's model line (default: the model\n"
+     "                      line of the settings file); items of the other\n"
+     "                      line are converted first\n"
+     "  --overwrite X   when the calculator already holds an item of that\n"
+     "                  name: ask (read the answer from standard input, the\n"
+     "                  default), yes (overwrite), no (skip it)\n"},
+    {"capture", RunCapture, "capture [--port P] OUT",
+     "Usage: vx380cli capture [options] OUT\n"
+     "\n"
+     "Captures the calculator's screen into OUT: a Windows bitmap (.bmp,\n"
+     ".dib), TIFF (.tif), PCX (.pcx) or PNG (.png) file. The line runs at\n"
+     "9600 baud.\n"
+     "  --port P, --parity X, --timeout S   as for 'receive'\n"},
+    {"csv-export", RunCsvExport, "csv-export FILE DIR",
+     "Usage: vx380cli csv-export FILE DIR [ENTRY...]\n"
+     "\n"
+     "Writes the lists, matrices and list files of FILE (or of the chosen\n"
+     "entries) as CSV files into DIR. Items of the rk-3100/RKC-5600 line are\n"
+     "converted to the SYMBOLA RK line first.\n"
+     "  --overwrite yes|no  when a CSV file exists already: replace it, or\n"
+     "                      skip it (default: ask on a terminal, else skip)\n"},
+    {"csv-import", RunCsvImport, "csv-import CSV (--matrix L | --list N [--file F] | --list-file F) OUT",
+     "Usage: vx380cli csv-import CSV (--matrix L | --list N [--file F] | --list-file F) OUT\n"
+     "\n"
+     "Reads a CSV file into one matrix, one list or the lists of a list file\n"
+     "of the SYMBOLA RK line and saves it to OUT (.cat or .tlv).\n"
+     "  --matrix L      matrix A ... Z (a letter, or 1 ... 26)\n"
+     "  --list N        list 1 ... 20, of list file F (--file, 1 ... 6,\n"
+     "                  default 1)\n"
+     "  --list-file F   list file 1 ... 6: every column becomes a list\n"},
+    {"simulate", RunSimulate, "simulate --pty [options]",
+     "Usage: vx380cli simulate --pty [options]\n"
+     "\n"
+     "Plays a calculator on a new pseudo-terminal, so that the program can be\n"
+     "tried without one. Prints the device path on standard output; give it\n"
+     "to the other program as the port (vx380cli receive --port PATH ...).\n"
+     "Keeps running until killed or Ctrl+C.\n"
+     "  --send FILE     the calculator sends the items of FILE (the program\n"
+     "                  receives them)\n"
+     "  --receive FILE  the calculator takes a send of the items of FILE\n"
+     "                  (what it expects to get)\n"
+     "  --screen        the calculator sends a screen image (capture)\n"
+     "  --model rk|symbola  the calculator's model line (default: that of the\n"
+     "                  file; for --screen rk)\n"
+     "  --exists        answer the first header of a send with \"this name\n"
+     "                  exists\" (the overwrite question)\n"
+     "  --speed B       SYMBOLA RK: ask the program to change to speed B\n"
+     "  --once          end when the calculator's part is over; the exit\n"
+     "                  status says whether it went as expected\n"
+     "  --step-timeout S  how long the calculator waits for the program at a\n"
+     "                  step (default 60)\n"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+void PrintOverview(FILE* out)
+{
+    std::fprintf(out,
+                 "Usage: vx380cli COMMAND [options] [arguments]\n"
+                 "       vx380cli COMMAND --help\n"
+                 "       vx380cli --version\n"
+                 "\n"
+                 "%s on the command line: catalog files, transfers with the calculator,\n"
+                 "screen captures and CSV.\n"
+                 "\n"
+                 "Commands:\n",
+                 LoadString(1000));
+    for (const CommandInfo* c = kCommands; c->name; ++c)
+        std::fprintf(out, "  %s\n", c->summary);
+    std::fprintf(out,
+                 "\n"
+                 "Port, speed, parity and model line default to the settings file of the\n"
+                 "desktop program (VX380.INI; the environment variable VX380_INI names\n"
+                 "another). Exit status: 0 success, 1 failure, 2 wrong usage, 130\n"
+                 "cancelled with Ctrl+C.\n");
+}
+
+} // namespace
+
+const CommandInfo* Commands()
+{
+    return kCommands;
+}
+
+const CommandInfo* FindCommand(const std::string& name)
+{
+    for (const CommandInfo* c = kCommands; c->name; ++c)
+        if (name == c->name)
+            return c;
+    return nullptr;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        PrintOverview(stderr);
+        return kExitUsage;
+    }
+    std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        if (argc > 2 && first == "help") {
+            const CommandInfo* command = FindCommand(argv[2]);
+            if (!command)
+                return UsageError("help", std::string("no command ") + argv[2]);
+            std::fputs(command->help, stdout);
+            return kExitOk;
+        }
+        PrintOverview(stdout);
+        return kExitOk;
+    }
+    if (first == "--version" || first == "-V") {
+        std::printf("vx380cli (%s) %s\n", LoadString(1000), LoadText("dlg.3000.version"));
+        return kExitOk;
+    }
+    const CommandInfo* command = FindCommand(first);
+    if (!command) {
+        std::fprintf(stderr, "vx380cli: unknown command '%s' (try 'vx380cli --help')\n", first.c_str());
+        return kExitUsage;
+    }
+
+    CTerminalProgress::InstallInterruptHandler();
+    CTerminalMessages messages;
+    LoadProgramSettings();
+    return command->run(argc, argv, 2);
+}
