@@ -248,8 +248,9 @@ TEST(FamilyCBadRaw, RandomBytesAfterAValidStart)
         WriteFileBytes(dir.File("r.tlv"), bytes);
         CMessageRecorder messages;
         ListPtr list(ReadRawItemFile(dir.File("r.tlv")));
-        if (!list)
+        if (!list) {
             EXPECT_EQ(messages.Records().size(), 1u) << round;
+        }
     }
 }
 
@@ -280,8 +281,9 @@ TEST(FamilyCBadCatalog, RandomLinesNeverCrash)
         for (const std::string& line : copy)
             text += line;
         Outcome outcome = ReadText(text);
-        if (!outcome.read)
+        if (!outcome.read) {
             EXPECT_EQ(outcome.ids.size(), 1u) << round;
+        }
     }
 }
 
