@@ -5,6 +5,9 @@
 
 #include "calctext/TokenConvert.h"
 #include "items/CTelvaObject4.h"
+#include "items/CTlv4BackUp.h"
+#include "items/CTlv4FunctionMemory.h"
+#include "items/CTlv4Value.h"
 #include "link/CLinkChannel.h"
 #include "platform/Messages.h"
 
@@ -37,6 +40,47 @@ void CTelvaObject4::PrepareTransfer(CLinkChannel* link)
     link->unitCounter = 0;
     link->byteCounter = 0;
     link->SetProgressItem(0, DataSize(header, record, 0), text, true);
+}
+
+void CTlv4Value::PrepareTransfer(CLinkChannel* link)
+{
+    if (!link)
+        return;
+    int header = link->direction == 1 ? m_currentHeader : 0;
+    std::string name = GetDisplayName();
+    if (name.find('\x99') != std::string::npos)
+        name = TokenBytesToText(name, kLine, true);
+    std::string text = name + " " + TokenBytesToText(PromptName(header), kLine, true) + " ";
+    // One unit per element: the packets are counted.
+    link->groupSize = static_cast<uint16_t>(GetDataBlockLimit());
+    link->unitCounter = 0;
+    link->byteCounter = 0;
+    link->SetProgressItem(0, static_cast<uint32_t>(GetRecordCount(header)), text, true);
+}
+
+void CTlv4FunctionMemory::PrepareTransfer(CLinkChannel* link)
+{
+    if (!link)
+        return;
+    int header = link->direction == 1 ? m_currentHeader : 0;
+    link->groupSize = static_cast<uint16_t>(GetDataBlockLimit());
+    link->unitCounter = 0;
+    link->byteCounter = 0;
+    link->SetProgressItem(0, 6, "F-mem " + GetEntryName(header), true);
+}
+
+void CTlv4BackUp::PrepareTransfer(CLinkChannel* link)
+{
+    if (!link)
+        return;
+    uint32_t total = 0;
+    int parts = GetRecordBlockCount(0, 0);
+    for (int i = 0; i < parts; ++i)
+        total += DataSize(0, 0, i);
+    link->groupSize = 0;
+    link->unitCounter = 0;
+    link->byteCounter = 0;
+    link->SetProgressRange(0, total, true);
 }
 
 bool CTelvaObject4::ReceiveAllData(CLinkChannel* link)

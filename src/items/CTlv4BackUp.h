@@ -12,8 +12,8 @@ public:
 
     int GetCompatibilityGroup() override { return 3; }
     bool NeedsEndPacket() override { return false; }
-    // Link transfer: filled in by the link work.
-    void PrepareTransfer(CLinkChannel* link) override { CTlv4Memory::PrepareTransfer(link); }
+    // Progress in bytes of the whole backup; CTelvaObject4Link.cpp.
+    void PrepareTransfer(CLinkChannel* link) override;
 
 protected:
     const HeaderLineTable& HeaderLines() const override { return kBackUpHeaderLines; }

@@ -15,8 +15,3 @@ void CTlv4FunctionMemory::ShowInEditor(IEditBuffer* edit, int)
         edit->InsertAtCaret(DisplayName(h, 10, 8) + ":" + TokenBytesToText(data, 4, true) + " \r\n");
     }
 }
-
-void CTlv4FunctionMemory::PrepareTransfer(CLinkChannel* link)
-{
-    CTlv4Text::PrepareTransfer(link);
-}

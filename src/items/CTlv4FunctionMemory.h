@@ -12,6 +12,6 @@ public:
     int GetEntryCount() override { return 0; }
     // "Function Memory:", then "name:text " per header.
     void ShowInEditor(IEditBuffer* edit, int header) override;
-    // Link transfer: filled in by the link work.
+    // Progress over six units; CTelvaObject4Link.cpp.
     void PrepareTransfer(CLinkChannel* link) override;
 };

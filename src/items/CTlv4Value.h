@@ -30,6 +30,8 @@ public:
     std::string GetGroupName(int header) override;
     // The variable name (bytes 10-17 without trailing 0xFF).
     std::string PromptName(int header) override;
+    // Progress in elements (packets); CTelvaObject4Link.cpp.
+    void PrepareTransfer(CLinkChannel* link) override;
     // Same class and equal group names of header 0.
     bool IsSameItem(CTelvaObject* other) override;
     // Variable names, then group names (8 bytes each); 0 when equal.

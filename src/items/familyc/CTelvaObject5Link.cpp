@@ -77,7 +77,11 @@ void CTelvaObject5::PrepareTransfer(CLinkChannel* link)
     uint32_t size = DataSize(header, 0, 0);
     if (size == 0)
         return;
-    std::string text = GetDisplayName() + " " + TokenBytesToText(GetEntryName(header), kLine, true) + " ";
+    // A program's entry name is escape text already and is shown as it is.
+    std::string name = GetEntryName(header);
+    if (!IsProgramText())
+        name = TokenBytesToText(name, kLine, true);
+    std::string text = GetDisplayName() + " " + name + " ";
     link->SetProgressItem(0, size, text, true);
 }
 
