@@ -133,3 +133,20 @@ TEST(FamilyCFiles, EndPacketIsExact)
     // Header packet, data packet, end packet.
     EXPECT_EQ(raw.size(), 40u + 11u + 40u);
 }
+
+TEST(FamilyCFiles, CatalogWithUnixLineEndsReadsTheSame)
+{
+    CMessageRecorder messages;
+    CTempDir dir;
+    std::string text = ReadFileBytes(Fixture("items.cat"));
+    std::string unix;
+    for (char c : text)
+        if (c != '\r')
+            unix += c;
+    WriteFileBytes(dir.File("unix.cat"), unix);
+    ListPtr original(ReadCatalogFile(Fixture("items.cat")));
+    ListPtr edited(ReadCatalogFile(dir.File("unix.cat")));
+    ASSERT_TRUE(original);
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(SameItemLists(original.get(), edited.get()));
+}
