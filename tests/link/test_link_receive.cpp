@@ -6,6 +6,7 @@
 #include "items/ItemFiles.h"
 #include "link/CLinkPort.h"
 #include "link/LinkTransfer.h"
+#include "platform/TickCount.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -398,4 +399,82 @@ TEST_F(ReceiveTest, FamilyCEdges)
             EXPECT_EQ(got, nullptr) << c.why;
         }
     }
+}
+
+// --- Screen capture -------------------------------------------------------
+
+namespace {
+
+// A screen header: rows, columns, scan from row 0 along the rows.
+std::string ScreenHeader(const char* code, uint8_t rows, uint8_t columns, uint8_t planes = 0xFF)
+{
+    std::string header(38, '\xFF');
+    header.replace(0, 2, code);
+    header[2] = static_cast<char>(rows);
+    header[3] = static_cast<char>(columns);
+    header[4] = 1;
+    header[5] = 'R';
+    header[8] = static_cast<char>(planes);
+    return header;
+}
+
+// A colour plane: its colour byte travels outside the checksum.
+std::string PlanePacket(uint8_t colour, const std::string& bits)
+{
+    std::string framed = CCalcSimulator::Frame(bits);
+    framed.insert(1, 1, static_cast<char>(colour));
+    return framed;
+}
+
+} // namespace
+
+TEST_F(ReceiveTest, CaptureOfAMonochromeAndAColourScreen)
+{
+    struct Case {
+        std::string header;
+        std::vector<std::string> packets; // framed
+        size_t bitmapSize;
+    } cases[] = {
+        // 8 x 16 at 1 bit: rows of 4 bytes, 2 colours.
+        {ScreenHeader("DD", 8, 16), {CCalcSimulator::Frame(Pattern(16, 1))}, (1 * 8 + 2 + 10) * 4},
+        // Two planes of 8 x 16 at 4 bits; each packet's first bytes (the
+        // colour byte outside the checksum among them) trickle in.
+        {ScreenHeader("DC", 8, 16, 2), {PlanePacket(1, Pattern(16, 2)), PlanePacket(4, Pattern(16, 3))},
+         (2 * 8 + 16 + 10) * 4},
+    };
+    for (const Case& c : cases) {
+        CCalcSimulator peer;
+        ASSERT_TRUE(peer.OpenPty());
+        peer.Request().SendPacket(c.header).ExpectByte(0x06);
+        for (const std::string& p : c.packets)
+            peer.Pace(2000).SendBytes(p.substr(0, 4)).Pace(0).SendBytes(p.substr(4)).ExpectByte(0x06);
+        CMessageRecorder recorder;
+        CLinkChannel link(SimSetup(peer, 2), &progress);
+        FastTimings(link);
+        ASSERT_TRUE(peer.Start());
+        CDibBlock bitmap;
+        EXPECT_TRUE(CaptureTransfer(link, &bitmap)) << c.header.substr(0, 2);
+        EXPECT_TRUE(peer.Finish()) << peer.Failure();
+        EXPECT_TRUE(recorder.Records().empty());
+        EXPECT_EQ(bitmap.size(), c.bitmapSize) << c.header.substr(0, 2);
+        EXPECT_EQ(peer.LastBaud(), 9600u);
+    }
+}
+
+TEST_F(ReceiveTest, CaptureGivesUpWhenTheScreenDoesNotFollowWithin2000ms)
+{
+    // The header comes; its data never does. The capture's own limit
+    // applies, not the six minutes of a receive.
+    sim.Request().SendPacket(ScreenHeader("DD", 8, 16)).ExpectByte(0x06);
+    CLinkChannel link(SimSetup(sim, 2), &progress);
+    FastTimings(link);
+    ASSERT_TRUE(sim.Start());
+    uint32_t start = GetTickCount();
+    CDibBlock bitmap;
+    EXPECT_FALSE(CaptureTransfer(link, &bitmap));
+    uint32_t elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, 2000u);
+    EXPECT_LT(elapsed, 8000u);
+    EXPECT_TRUE(sim.Finish()) << sim.Failure();
+    EXPECT_EQ(messages.Ids(), std::vector<long>{6021});
 }
