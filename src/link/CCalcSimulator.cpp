@@ -1,10 +1,15 @@
 #include "link/CCalcSimulator.h"
 
+#include "items/CTelvaObject4.h"
+#include "items/familyc/CTelvaObject5.h"
+#include "items/familyc/FamilyCTypes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -329,30 +334,38 @@ CCalcSimulator& CCalcSimulator::ExpectBytes(const std::string& bytes)
         "expect bytes");
 }
 
+bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
+{
+    uint8_t byte = 0;
+    if (!ReadByte(byte))
+        return false;
+    if (byte != ':')
+        return Fail("expected a packet, got " + Hex(byte));
+    packet.clear();
+    uint8_t sum = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (!ReadByte(byte))
+            return false;
+        packet += static_cast<char>(byte);
+        sum = static_cast<uint8_t>(sum + byte);
+    }
+    if (!ReadByte(byte))
+        return false;
+    m_packets.push_back(packet);
+    if (static_cast<uint8_t>(sum + byte) != 0)
+        return Fail("packet " + std::to_string(m_packets.size()) + " has a wrong checksum");
+    return true;
+}
+
 CCalcSimulator& CCalcSimulator::ExpectPacket(uint32_t length, const std::string* same)
 {
     std::string want = same ? *same : std::string();
     bool compare = same != nullptr;
     return Add(
         [this, length, want, compare] {
-            uint8_t byte = 0;
-            if (!ReadByte(byte))
-                return false;
-            if (byte != ':')
-                return Fail("expected a packet, got " + Hex(byte));
             std::string packet;
-            uint8_t sum = 0;
-            for (uint32_t i = 0; i < length; ++i) {
-                if (!ReadByte(byte))
-                    return false;
-                packet += static_cast<char>(byte);
-                sum = static_cast<uint8_t>(sum + byte);
-            }
-            if (!ReadByte(byte))
+            if (!TakeFramed(length, packet))
                 return false;
-            m_packets.push_back(packet);
-            if (static_cast<uint8_t>(sum + byte) != 0)
-                return Fail("packet " + std::to_string(m_packets.size()) + " has a wrong checksum");
             if (compare && packet != want)
                 return Fail("packet " + std::to_string(m_packets.size()) + " differs from the expected one");
             return true;
@@ -454,6 +467,149 @@ CCalcSimulator& CCalcSimulator::TakeModel()
     SendPacket(ModelPacket("038400", 'N'));
     ExpectByte(0x06);
     return SendBytes(std::string(1, '\x06'));
+}
+
+namespace {
+
+void Leaves(const CItemList& list, std::vector<CTelvaObject*>& leaves)
+{
+    for (CTelvaObject* item : list) {
+        if (!item)
+            continue;
+        if (item->GetChildCount() > 0)
+            Leaves(*item->GetChildren(), leaves);
+        else
+            leaves.push_back(item);
+    }
+}
+
+// The data packets that follow a header of the line, by the item classes'
+// own counting; false when no class takes the header.
+bool DataLengths(const std::string& header, int family, std::vector<uint32_t>& lengths, bool& last)
+{
+    lengths.clear();
+    last = false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(header.data());
+    auto size = static_cast<uint16_t>(header.size());
+    if (family == 4) {
+        std::unique_ptr<CTelvaObject4> item(CreateFamilyBItem(bytes, size));
+        if (!item || item->AppendHeader(bytes, size, false) < 0 || !item->CheckHeader(bytes, size))
+            return false;
+        for (int r = 0; r < item->GetRecordCount(0); ++r) {
+            uint64_t total = 0;
+            for (int part = 0; part < item->GetRecordBlockCount(0, r); ++part)
+                total += item->DataSize(0, r, part);
+            if (total > CTelvaObject4::kMaxDataBytes)
+                return false;
+            if (total)
+                lengths.push_back(static_cast<uint32_t>(total));
+        }
+        last = !item->NeedsEndPacket();
+        return true;
+    }
+    std::unique_ptr<CTelvaObject5> item(CreateFamilyCItem(bytes, size));
+    if (!item || item->AppendHeader(bytes, size, false) < 0)
+        return false;
+    uint32_t n = item->DataSize(0, 0, 0);
+    if (n > CTelvaObject5::kMaxDataBytes)
+        return false;
+    if (n)
+        lengths.push_back(n);
+    return true;
+}
+
+} // namespace
+
+CCalcSimulator& CCalcSimulator::SendList(const CItemList& items, int family)
+{
+    std::vector<CTelvaObject*> leaves;
+    Leaves(items, leaves);
+    Request();
+    if (family == 5)
+        SendModel("038400", 'N', 0x06);
+    for (CTelvaObject* item : leaves) {
+        for (int h = 0; h < item->GetHeaderCount(); ++h) {
+            uint16_t size = 0;
+            const uint8_t* header = item->GetHeader(h, &size);
+            std::vector<std::string> data;
+            for (int r = 0; r < item->GetRecordCount(h); ++r) {
+                int first = item->GetFirstBlock(h, r);
+                std::string packet;
+                for (int i = 0; first >= 0 && i < item->GetRecordBlockCount(h, r) &&
+                                first + i < item->GetDataBlockCount();
+                     ++i) {
+                    uint32_t n = 0;
+                    const uint8_t* block = item->GetDataBlock(first + i, &n);
+                    packet.append(reinterpret_cast<const char*>(block), n);
+                }
+                if (!packet.empty())
+                    data.push_back(packet);
+            }
+            SendItem(std::string(reinterpret_cast<const char*>(header), size), data);
+        }
+    }
+    if (family == 5)
+        return SendEndC();
+    if (!items.empty() && !items.back()->NeedsEndPacket())
+        return *this;
+    return SendEndB();
+}
+
+CCalcSimulator& CCalcSimulator::ReceiveAll(int family, std::function<uint8_t(const std::string&)> answer)
+{
+    AnswerRequest();
+    if (family == 5)
+        TakeModel();
+    return Add(
+        [this, family, answer] {
+            const uint32_t headerSize = family == 5 ? 38 : 48;
+            for (;;) {
+                std::string header;
+                if (!TakeFramed(headerSize, header))
+                    return false;
+                if ((family == 5 && header.compare(0, 4, "END1") == 0) ||
+                    (family != 5 && header.compare(0, 3, "END") == 0)) {
+                    m_stream += Frame(header);
+                    return true;
+                }
+                std::vector<uint32_t> lengths;
+                bool last = false;
+                if (!DataLengths(header, family, lengths, last))
+                    return Fail("no class takes header " + std::to_string(m_packets.size()));
+                uint8_t code = answer ? answer(header) : 0x06;
+                if (!WriteAll(std::string(1, static_cast<char>(code))))
+                    return false;
+                bool take = code == 0x06;
+                if (code == 0x21) {
+                    // The program's choice, confirmed unless it stops.
+                    uint8_t choice = 0;
+                    if (!ReadByte(choice))
+                        return false;
+                    if (choice == 0x18)
+                        return true;
+                    if (choice != 0x06 && choice != 0x15)
+                        return Fail("expected 06, 15 or 18 after 21, got " + Hex(choice));
+                    if (!WriteAll(std::string(1, '\x06')))
+                        return false;
+                    take = choice == 0x06;
+                } else if (code != 0x06 && code != 0x15) {
+                    return true;  // a refusal ends the program's send
+                }
+                if (!take)
+                    continue;
+                m_stream += Frame(header);
+                for (uint32_t length : lengths) {
+                    std::string packet;
+                    if (!TakeFramed(length, packet) || !WriteAll(std::string(1, '\x06')))
+                        return false;
+                    m_stream += Frame(packet);
+                }
+                // A backup is the last thing of a transfer.
+                if (last)
+                    return true;
+            }
+        },
+        "receive all");
 }
 
 std::string CCalcSimulator::ModelPacket(const std::string& speed, char parity)

@@ -94,6 +94,21 @@ public:
     // model packet, this calculator's, 0x06 from the program, 0x06 back.
     CCalcSimulator& TakeModel();
 
+    // --- Whole transfers, for running as a stand-alone calculator -------
+    // The calculator sends these items as it would (groups by their
+    // members): family 4 with the end packet (none after a backup), family 5
+    // with its model packet first and "END1" last. The request comes first.
+    CCalcSimulator& SendList(const CItemList& items, int family);
+    // The calculator takes whatever the program sends, of family 4 or 5,
+    // until the end packet (or a backup): every header is answered with
+    // answer(header) (0x06 unless said otherwise; after 0x21 the program's
+    // choice is read and 0x06 confirms it), every data packet with 0x06.
+    // The answer request comes first.
+    CCalcSimulator& ReceiveAll(int family, std::function<uint8_t(const std::string& header)> answer = nullptr);
+    // After Finish: the packets taken by ReceiveAll as a raw item file holds
+    // them (headers and data framed, then the end packet).
+    const std::string& ReceivedStream() const { return m_stream; }
+
     // The calculator's 38-byte model packet.
     static std::string ModelPacket(const std::string& speed, char parity);
     static std::string EndPacketB();
@@ -132,6 +147,7 @@ private:
     bool ReadByte(uint8_t& byte);
     bool WriteAll(const std::string& bytes);
     bool WaitForOpen();
+    bool TakeFramed(uint32_t length, std::string& packet);
     void NoteSpeed();
     void CloseMaster();
 
@@ -153,6 +169,7 @@ private:
     std::string m_received;
     size_t m_consumed = 0; // bytes of m_received the script has taken
     std::vector<std::string> m_packets;
+    std::string m_stream;
     std::string m_failure;
     int m_flushes = 0;  // opens of the port reported so far
     int m_flushesTaken = 0;
