@@ -56,6 +56,10 @@ CLinkChannel::~CLinkChannel()
 
 bool CLinkChannel::Open(int mode)
 {
+    if (m_open) {
+        lastPortResult = PortAlreadyOpen;
+        return CheckPortResult(PortAlreadyOpen);
+    }
     m_mode = mode;
     direction = mode == modeCapture ? 0 : static_cast<uint16_t>(mode);
     lastCode = codeAck;

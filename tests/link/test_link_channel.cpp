@@ -177,6 +177,11 @@ TEST_F(ChannelTest, HandshakeWithoutCalculatorFailsAfterTheTimeout)
     sim.AwaitOpen();
     OpenChannel(CLinkChannel::modeSend);
     link->handshakeTimeout = 150;
+    // The tick counter wraps in the middle of the wait.
+    SetTickCountOffset(0u - GetTickCount() - 50u);
+    struct Restore {
+        ~Restore() { SetTickCountOffset(0); }
+    } restore;
     uint32_t start = GetTickCount();
     EXPECT_FALSE(link->BeginSend());
     uint32_t elapsed = GetTickCount() - start;

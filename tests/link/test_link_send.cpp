@@ -221,6 +221,14 @@ TEST_F(SendTest, RefusalsOfTheCalculatorEndTheSend)
     }
 }
 
+TEST_F(SendTest, DeviceVanishingMidSendEndsWithTheFailureText)
+{
+    Add(items, MakeB(ProgramHeaderB("PROG1", 4000), {Pattern(3999, 1) + "\xFF"}));
+    sim.AnswerRequest().TakePacket(48).CloseDevice();
+    EXPECT_FALSE(Send(2));
+    EXPECT_EQ(messages.Ids(), std::vector<long>{6022});
+}
+
 TEST_F(SendTest, NoCalculatorFailsAfterTheHandshakeTimeout)
 {
     Add(items, MakeB(ProgramHeaderB("PROG1", 4), {"\x41\x42\x43\xFF"}));
