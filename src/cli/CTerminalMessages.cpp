@@ -1,6 +1,8 @@
 #include "cli/CTerminalMessages.h"
 
+#include "calctext/CalcCharset.h"
 #include "cli/CTerminalProgress.h"
+#include "platform/StringTable.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,7 @@ namespace {
 
 constexpr long kOverwriteQuestion = 6101;
 bool g_reasonShown = false;
+CTerminalMessages* g_current = nullptr;
 
 bool IsBlankAt(const std::string& text, size_t i, size_t* width)
 {
@@ -96,11 +99,19 @@ void ResetReasonShown()
 CTerminalMessages::CTerminalMessages()
     : m_previous(SetMessageHandler(this)), m_interactive(::isatty(STDIN_FILENO) == 1)
 {
+    g_current = this;
 }
 
 CTerminalMessages::~CTerminalMessages()
 {
     SetMessageHandler(m_previous);
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+CTerminalMessages* CTerminalMessages::Current()
+{
+    return g_current;
 }
 
 std::string CTerminalMessages::OneLine(const std::string& text)
@@ -129,8 +140,26 @@ std::string CTerminalMessages::OneLine(const std::string& text)
     return result;
 }
 
-int CTerminalMessages::Show(MessageKind kind, long id, const std::string& text, int buttons)
+std::string CTerminalMessages::ShowNames(long id, const std::string& text) const
 {
+    if (id != kOverwriteQuestion)
+        return text;
+    // The item name in the question is in calculator characters.
+    std::string format = LoadString(id);
+    size_t at = format.find("%s");
+    if (at == std::string::npos)
+        return text;
+    std::string before = format.substr(0, at), after = format.substr(at + 2);
+    if (text.size() < before.size() + after.size() || text.compare(0, before.size(), before) != 0 ||
+        text.compare(text.size() - after.size(), after.size(), after) != 0)
+        return text;
+    std::string name = text.substr(before.size(), text.size() - before.size() - after.size());
+    return before + CalcToUnicode(name, m_nameLine) + after;
+}
+
+int CTerminalMessages::Show(MessageKind kind, long id, const std::string& raw, int buttons)
+{
+    std::string text = ShowNames(id, raw);
     if (kind != MessageKind::Question && buttons == MB_OK) {
         PrintReason(OneLine(text));
         return IDOK;
@@ -142,7 +171,13 @@ int CTerminalMessages::Show(MessageKind kind, long id, const std::string& text, 
             return yes ? IDOK : IDCANCEL;
         return yes ? IDYES : IDNO;
     }
-    if (id == kOverwriteQuestion || m_interactive)
+    if (id == kOverwriteQuestion) {
+        int answer = Ask(text, buttons);
+        if (answer == IDCANCEL)
+            m_overwriteCancelled = true;
+        return answer;
+    }
+    if (m_interactive)
         return Ask(text, buttons);
     int careful = buttons == MB_YESNO ? IDNO : IDCANCEL;
     PrintReason(OneLine(text) + " (not asked without a terminal: " + (careful == IDNO ? "no" : "cancel") + ")");
@@ -176,6 +211,9 @@ int CTerminalMessages::Ask(const std::string& text, int buttons)
                 return IDOK;
             return buttons == MB_YESNO ? IDNO : IDCANCEL;
         }
+        // Answers that come from a pipe are not echoed by a terminal.
+        if (!::isatty(STDIN_FILENO))
+            std::fprintf(stderr, "%s\n", line.c_str());
         std::string answer = Trim(line);
         char c = answer.empty() ? '\0' : static_cast<char>(answer[0] | 0x20);
         if (buttons == MB_OK)

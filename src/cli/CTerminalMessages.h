@@ -21,7 +21,16 @@ public:
 
     int Show(MessageKind kind, long id, const std::string& text, int buttons) override;
 
+    // The handler of this run (null before main installs it).
+    static CTerminalMessages* Current();
+
     void SetOverwritePolicy(Policy policy) { m_overwrite = policy; }
+    // The model line (4, 5) of item names in the overwrite question, which
+    // are printed as Unicode look-alikes.
+    void SetNameLine(int line) { m_nameLine = line; }
+    // Whether an overwrite question was answered with Cancel (the send
+    // then stops without an error of its own).
+    bool OverwriteCancelled() const { return m_overwriteCancelled; }
     // Whether standard input counts as a terminal for other questions
     // (tests and scripts may pipe answers in through --overwrite ask only).
     void SetInteractive(bool interactive) { m_interactive = interactive; }
@@ -32,10 +41,13 @@ public:
 
 private:
     int Ask(const std::string& text, int buttons);
+    std::string ShowNames(long id, const std::string& text) const;
 
     IMessageHandler* m_previous;
     Policy m_overwrite = Policy::Ask;
     bool m_interactive;
+    bool m_overwriteCancelled = false;
+    int m_nameLine = 5;
 };
 
 // Prints "vx380cli: <text>" on stderr (clearing a progress bar first) as

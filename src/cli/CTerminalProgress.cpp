@@ -129,9 +129,19 @@ void CTerminalProgress::SetText(const std::string& text)
     Draw(true);
 }
 
+void CTerminalProgress::SetDeadline(uint32_t ms)
+{
+    m_hasDeadline = ms != 0;
+    m_deadline = Clock::now() + std::chrono::milliseconds(ms);
+}
+
 bool CTerminalProgress::Pump()
 {
-    return g_interrupted == 0;
+    if (g_interrupted)
+        return false;
+    if (m_hasDeadline && Clock::now() >= m_deadline)
+        m_timedOut = true;
+    return !m_timedOut;
 }
 
 std::string CTerminalProgress::Render(int width) const

@@ -33,6 +33,11 @@ public:
     void SetText(const std::string& text) override;
     bool Pump() override;
 
+    // Gives up (Pump false, as after Ctrl+C) once `ms` milliseconds have
+    // passed from now; 0 never.
+    void SetDeadline(uint32_t ms);
+    bool TimedOut() const { return m_timedOut; }
+
     // Ends the bar's line (the transfer is over).
     void Finish();
 
@@ -61,5 +66,8 @@ private:
     bool m_counting = false;
     std::chrono::steady_clock::time_point m_lastDraw;
     bool m_shown = false;
+    bool m_hasDeadline = false;
+    bool m_timedOut = false;
+    std::chrono::steady_clock::time_point m_deadline;
     std::string m_lastLine;
 };

@@ -21,9 +21,5 @@ int NotAvailable(const char* command, int argc, char** argv, int first, const ch
 
 } // namespace
 
-int RunReceive(int argc, char** argv, int first) { return NotAvailable("receive", argc, argv, first, "the link"); }
-int RunSend(int argc, char** argv, int first) { return NotAvailable("send", argc, argv, first, "the link"); }
-int RunCapture(int argc, char** argv, int first) { return NotAvailable("capture", argc, argv, first, "screen capture"); }
 int RunCsvExport(int argc, char** argv, int first) { return NotAvailable("csv-export", argc, argv, first, "CSV export"); }
 int RunCsvImport(int argc, char** argv, int first) { return NotAvailable("csv-import", argc, argv, first, "CSV import"); }
-int RunSimulate(int argc, char** argv, int first) { return NotAvailable("simulate", argc, argv, first, "the simulator"); }

@@ -1,0 +1,307 @@
+// receive, send and capture: transfers with the calculator.
+
+#include "cli/CItemTree.h"
+#include "cli/CTerminalMessages.h"
+#include "cli/CTerminalProgress.h"
+#include "cli/CatalogFiles.h"
+#include "cli/CliSettings.h"
+#include "cli/Commands.h"
+#include "calctext/ModelLine.h"
+#include "image/ImageFormat.h"
+#include "link/CLinkChannel.h"
+#include "link/LinkTransfer.h"
+#include "link/PortSettings.h"
+#include "platform/Messages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kMsgNoData = 6034;
+constexpr long kMsgConvertForSend = 6302;
+constexpr long kMsgBadExtension = 6004;
+
+struct ListDeleter {
+    void operator()(CItemList* list) const { DestroyList(list); }
+};
+using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
+
+// The options every transfer takes.
+std::vector<CArgs::Option> LinkOptions(std::vector<CArgs::Option> more)
+{
+    std::vector<CArgs::Option> options = {
+        {"--help", false},      {"--port", true},         {"--baud", true}, {"--parity", true},
+        {"--timeout", true},    {"--byte-pause", true},   {"--packet-pause", true},
+    };
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+bool ParseNumber(const std::string& text, unsigned long limit, unsigned long* value)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *value = std::strtoul(text.c_str(), nullptr, 10);
+    return *value <= limit;
+}
+
+// The channel set-up from the settings file and the options; false with
+// a usage reason.
+bool BuildSetup(const CArgs& args, CLinkSetup* setup, uint32_t* timeoutMs, std::string* reason)
+{
+    *setup = CLinkSetup::FromApplication();
+    if (args.Has("--port")) {
+        std::string port = args.Value("--port");
+        if (CPortSettings::Application().ResolvePortName(port).empty()) {
+            *reason = "--port takes COM1 ... COM9 or a device path beginning with /";
+            return false;
+        }
+        setup->portName = port;
+    }
+    unsigned long number = 0;
+    if (args.Has("--baud")) {
+        if (!ParseNumber(args.Value("--baud"), 4000000, &number) || number == 0) {
+            *reason = "--baud takes a line speed such as 9600 or 38400";
+            return false;
+        }
+        setup->baudText = std::to_string(number);
+    }
+    if (args.Has("--parity")) {
+        std::string parity = args.Value("--parity");
+        if (parity == "even")
+            setup->parityIndex = 0;
+        else if (parity == "odd")
+            setup->parityIndex = 1;
+        else if (parity == "none")
+            setup->parityIndex = 2;
+        else {
+            *reason = "--parity takes even, odd or none";
+            return false;
+        }
+    }
+    *timeoutMs = 0;
+    if (args.Has("--timeout")) {
+        if (!ParseNumber(args.Value("--timeout"), 4000000, &number) || number == 0) {
+            *reason = "--timeout takes a number of seconds";
+            return false;
+        }
+        *timeoutMs = static_cast<uint32_t>(number * 1000);
+    }
+    if (args.Has("--byte-pause")) {
+        if (!ParseNumber(args.Value("--byte-pause"), 1000, &number)) {
+            *reason = "--byte-pause takes 0 ... 1000 milliseconds";
+            return false;
+        }
+        setup->bytePause = static_cast<uint32_t>(number);
+    }
+    return true;
+}
+
+// The pauses between packets, answers and handshakes; the calculators need
+// the standard ones, a simulator none.
+bool ApplyPauses(const CArgs& args, CLinkChannel& link, std::string* reason)
+{
+    if (!args.Has("--packet-pause"))
+        return true;
+    unsigned long number = 0;
+    if (!ParseNumber(args.Value("--packet-pause"), 10000, &number)) {
+        *reason = "--packet-pause takes 0 ... 10000 milliseconds";
+        return false;
+    }
+    uint32_t ms = static_cast<uint32_t>(number);
+    link.timings.handshakePause = ms;
+    link.timings.packetPause = ms;
+    link.timings.questionPause = ms;
+    return true;
+}
+
+bool Terminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+// After a transfer that failed: why, in one line.
+int TransferFailed(const CTerminalProgress& progress, uint32_t timeoutMs, const std::string& what)
+{
+    if (progress.TimedOut() && !CTerminalProgress::Interrupted())
+        return Failed(what + ": no end within " + std::to_string(timeoutMs / 1000) + " s");
+    return Failed(what + " failed");
+}
+
+} // namespace
+
+int RunReceive(int argc, char** argv, int first)
+{
+    CArgs args(LinkOptions({}));
+    int status = 0;
+    if (!ParseCommandArgs("receive", args, argc, argv, first, &status))
+        return status;
+    if (args.Operands().size() != 1)
+        return UsageError("receive", args.Operands().empty() ? "missing OUT" : "too many arguments");
+    const std::string& out = args.Operands()[0];
+    CLinkSetup setup;
+    uint32_t timeoutMs = 0;
+    std::string reason;
+    if (!BuildSetup(args, &setup, &timeoutMs, &reason))
+        return UsageError("receive", reason);
+    // Say what is wrong with OUT before the calculator has sent anything.
+    if (CheckItemFileKind(out) == EItemFileKind::None || !CheckCanCreate(out))
+        return Failed("");
+
+    CTerminalProgress progress(Terminal());
+    CLinkChannel link(setup, &progress);
+    if (!ApplyPauses(args, link, &reason))
+        return UsageError("receive", reason);
+    progress.Watch(&link);
+    progress.SetTextLine(CurrentFamily() ? CurrentFamily() : 5);
+    progress.SetDeadline(timeoutMs);
+    CItemList* received = nullptr;
+    bool ok = ReceiveTransfer(link, &received);
+    progress.Finish();
+    ListPtr list(received);
+    if (!ok)
+        return TransferFailed(progress, timeoutMs, "receive");
+    if (list->empty()) {
+        ShowError(kMsgNoData);
+        return Failed("");
+    }
+    if (!WriteItemFile(out, list.get()))
+        return Failed("cannot write " + out);
+    if (Terminal())
+        Note("received " + std::to_string(list->size()) + " item(s), " +
+             ModelLineName(ListFamily(list.get(), 5)) + ", into " + out);
+    return kExitOk;
+}
+
+int RunSend(int argc, char** argv, int first)
+{
+    CArgs args(LinkOptions({{"--model", true}, {"--overwrite", true}}));
+    int status = 0;
+    if (!ParseCommandArgs("send", args, argc, argv, first, &status))
+        return status;
+    if (args.Operands().empty())
+        return UsageError("send", "missing FILE");
+    const std::string& path = args.Operands()[0];
+    CLinkSetup setup;
+    uint32_t timeoutMs = 0;
+    std::string reason;
+    if (!BuildSetup(args, &setup, &timeoutMs, &reason))
+        return UsageError("send", reason);
+    int target = 0;
+    if (args.Has("--model") && !(target = ParseModelLine(args.Value("--model"))))
+        return UsageError("send", "--model takes rk or symbola");
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    if (args.Has("--overwrite")) {
+        std::string answer = args.Value("--overwrite");
+        if (answer == "yes")
+            policy = CTerminalMessages::Policy::Yes;
+        else if (answer == "no")
+            policy = CTerminalMessages::Policy::No;
+        else if (answer != "ask")
+            return UsageError("send", "--overwrite takes ask, yes or no");
+    }
+
+    int family = 0;
+    int fallback = CurrentFamily() ? CurrentFamily() : 5;
+    ListPtr list(ReadItemFile(path, fallback, &family));
+    if (!list)
+        return Failed("cannot read " + path);
+    if (args.Operands().size() > 1) {
+        CItemTree tree(list.get(), family);
+        std::vector<size_t> chosen;
+        for (size_t a = 1; a < args.Operands().size(); ++a) {
+            std::vector<size_t> found = tree.Find(args.Operands()[a]);
+            if (found.empty())
+                return Failed("no entry " + args.Operands()[a] + " in " + path);
+            chosen.insert(chosen.end(), found.begin(), found.end());
+        }
+        ListPtr copies(tree.CopySelection(chosen));
+        if (!copies)
+            return Failed("cannot copy the chosen entries");
+        list = std::move(copies);
+    }
+    if (!HasAnyHeader(list.get()))
+        return Failed(path + " holds nothing to send");
+
+    // The calculator's line: as asked, else the line of the settings file
+    // (as the desktop program sends), else the file's own.
+    bool asked = target != 0;
+    if (!target)
+        target = CurrentFamily() ? CurrentFamily() : family;
+    if (target != family) {
+        if (!asked && AskQuestion(kMsgConvertForSend, MB_OKCANCEL) != IDOK)
+            return Failed("not converted; choose the calculator's line with --model");
+        ListPtr converted(ConvertItemList(list.get(), family, target));
+        if (!converted)
+            return Failed("the conversion failed");
+        list = std::move(converted);
+    }
+    setup.modelLine = target == 4 ? kModelLineRk : kModelLineSymbola;
+    SetCurrentModelLine(setup.modelLine);
+
+    CTerminalMessages* messages = CTerminalMessages::Current();
+    if (messages) {
+        messages->SetOverwritePolicy(policy);
+        messages->SetNameLine(target);
+    }
+    CTerminalProgress progress(Terminal());
+    CLinkChannel link(setup, &progress);
+    if (!ApplyPauses(args, link, &reason))
+        return UsageError("send", reason);
+    progress.Watch(&link);
+    progress.SetTextLine(target);
+    progress.SetDeadline(timeoutMs);
+    bool ok = SendTransfer(link, list.get());
+    progress.Finish();
+    if (!ok)
+        return TransferFailed(progress, timeoutMs, "send");
+    if (CTerminalProgress::Interrupted())
+        return Failed("");
+    if (messages && messages->OverwriteCancelled())
+        return Failed("send stopped at the overwrite question");
+    return kExitOk;
+}
+
+int RunCapture(int argc, char** argv, int first)
+{
+    CArgs args(LinkOptions({}));
+    int status = 0;
+    if (!ParseCommandArgs("capture", args, argc, argv, first, &status))
+        return status;
+    if (args.Operands().size() != 1)
+        return UsageError("capture", args.Operands().empty() ? "missing OUT" : "too many arguments");
+    const std::string& out = args.Operands()[0];
+    CLinkSetup setup;
+    uint32_t timeoutMs = 0;
+    std::string reason;
+    if (!BuildSetup(args, &setup, &timeoutMs, &reason))
+        return UsageError("capture", reason);
+    if (GetImageFormat(out) == EImageFormat::None) {
+        ShowError(kMsgBadExtension, out.c_str());
+        return Failed("");
+    }
+    if (!CheckCanCreate(out))
+        return Failed("");
+
+    CTerminalProgress progress(Terminal());
+    CLinkChannel link(setup, &progress);
+    if (!ApplyPauses(args, link, &reason))
+        return UsageError("capture", reason);
+    progress.Watch(&link);
+    progress.SetTextLine(4);
+    progress.SetDeadline(timeoutMs);
+    CDibBlock bitmap;
+    bool ok = CaptureTransfer(link, &bitmap);
+    progress.Finish();
+    if (!ok)
+        return TransferFailed(progress, timeoutMs, "capture");
+    CDibImage image(std::move(bitmap));
+    if (image.IsEmpty())
+        return Failed("the calculator's screen gave no picture");
+    if (!WriteImage(image, out))
+        return Failed("cannot write " + out);
+    return kExitOk;
+}
