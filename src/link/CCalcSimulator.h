@@ -72,6 +72,8 @@ public:
     // Pace of the bytes the calculator sends: microseconds after each byte
     // (0: back to back).
     CCalcSimulator& Pace(uint32_t microsecondsPerByte);
+    // The pace of a line of this speed (10 bits a byte).
+    static uint32_t PaceOfBaud(uint32_t baud) { return baud ? 10000000u / baud : 0; }
     // Any step of the caller's (runs on the simulator's thread).
     CCalcSimulator& Call(std::function<bool(CCalcSimulator&)> step, const std::string& what);
 

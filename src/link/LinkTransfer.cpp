@@ -211,8 +211,9 @@ bool CaptureTransfer(CLinkChannel& link, CDibBlock* bitmap)
     link.SetMessage(CLinkChannel::msgCapturing);
     // The wait for the header stays unlimited; the screen's packets must
     // follow it promptly.
-    link.packetStartTimeout = kCaptureTimeout;
-    link.answerTimeout = kCaptureTimeout;
+    for (uint32_t* limit : {&link.packetStartTimeout, &link.answerTimeout})
+        if (*limit == 0 || *limit > kCaptureTimeout)
+            *limit = kCaptureTimeout;
     CDibBlock image;
     bool ok = link.BeginReceive() && ReceiveConversation(link, CLinkChannel::modeCapture, nullptr, &image) &&
               link.EndReceive();
