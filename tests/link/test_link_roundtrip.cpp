@@ -117,8 +117,9 @@ TEST(LinkRoundTrip, EveryFixtureItemBothWays)
         // file of the items holds, byte for byte.
         CTempDir dir;
         std::string written = dir.File("written.tlv");
-        if (WriteRawItemFile(written, received) && std::string(f.file).find("texts-memories") == std::string::npos)
+        if (WriteRawItemFile(written, received) && std::string(f.file).find("texts-memories") == std::string::npos) {
             EXPECT_EQ(taker.ReceivedStream(), ReadFileBytes(written));
+        }
 
         DestroyList(received);
         DestroyList(fromFile);
