@@ -209,3 +209,8 @@ std::string TextOfElementC(const uint8_t* element)
     number.FormatFileText(0);
     return number.GetText();
 }
+
+std::string TextOfValueB(const uint8_t* value)
+{
+    return CNumberText4::FormatValueText(value, 10, CNumberText4::typeLongReal, false);
+}

@@ -49,6 +49,8 @@ std::vector<Packet> Flatten(CItemList* list);
 // Value text of family B value data (all records) or family C elements.
 std::vector<std::string> ValuesB(const Bytes& header, const Bytes& data);
 std::string TextOfElementC(const uint8_t* element);
+// Escape text of a 10-byte long real or fraction.
+std::string TextOfValueB(const uint8_t* value);
 
 // Owns a list and destroys it with its items.
 struct ListGuard {
