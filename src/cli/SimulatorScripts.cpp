@@ -40,8 +40,8 @@ bool PixelSet(int row, int column, int plane)
 }
 
 // Rows top to bottom, each row left to right, 8 pixels a byte with the
-// leftmost in the high bit: start corner 1 (column 0, row 0), main
-// direction "R".
+// leftmost in the high bit: start corner 0 (column 0 of the last row, which
+// is the top line of the picture), main direction "R".
 std::string ScreenBytes(int plane)
 {
     std::string bytes;
@@ -149,7 +149,7 @@ void ScriptCalculatorScreen(CCalcSimulator& sim, bool colour)
     header[1] = colour ? 'C' : 'D';
     header[2] = static_cast<char>(kScreenRows);
     header[3] = static_cast<char>(kScreenColumns);
-    header[4] = 1;
+    header[4] = 0;
     header[5] = 'R';
     header[6] = 0;
     header[7] = 0;

@@ -1,0 +1,196 @@
+// The file commands as processes: help and version, list, show, convert,
+// and the ways they fail.
+
+#include "CliTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kCommands[] = {"list", "show", "convert", "receive", "send",
+                                 "capture", "csv-export", "csv-import", "simulate"};
+
+TEST(CliHelp, EveryCommandHasHelpAndTheProgramItsVersion)
+{
+    CliResult overview = RunCli({"--help"});
+    EXPECT_EQ(overview.status, 0);
+    for (const char* command : kCommands) {
+        EXPECT_NE(overview.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+        CliResult help = RunCli({command, "--help"});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_EQ(help.out.rfind(std::string("Usage: vx380cli ") + command, 0), 0u) << command << help.out;
+        EXPECT_EQ(RunCli({"help", command}).out, help.out);
+    }
+    CliResult version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vx380cli (TELVA VX-380) VX-380 Ver.1.00\n");
+}
+
+TEST(CliHelp, WrongUsageExitsTwoWithOneLine)
+{
+    CTempDir dir;
+    const std::string cat = DataFile("familyb/values-sample.cat");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"list"},
+        {"list", cat, cat},
+        {"list", "--bogus", cat},
+        {"show"},
+        {"convert", cat},
+        {"convert", cat, dir.File("a.cat"), "--model", "casio"},
+        {"convert", cat, dir.File("a.cat"), "--model"},
+        {"receive", "--parity", "mark", dir.File("a.cat")},
+        {"receive", "--port", "ttyUSB0", dir.File("a.cat")},
+        {"receive", "--baud", "fast", dir.File("a.cat")},
+        {"send", "--overwrite", "maybe", cat},
+        {"capture"},
+        {"simulate", "--send", cat},
+        {"simulate", "--pty"},
+        {"simulate", "--pty", "--send", cat, "--screen"},
+    };
+    for (const auto& args : cases) {
+        CliResult r = RunCli(args);
+        std::string shown;
+        for (const std::string& a : args)
+            shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown << r.err;
+        if (!args.empty()) {
+            EXPECT_TRUE(IsOneLineReason(r.err)) << shown << r.err;
+        }
+        EXPECT_FALSE(Exists(dir.File("a.cat"))) << shown;
+    }
+}
+
+TEST(CliList, ShowsTheTreeOfTheCatalogView)
+{
+    CliResult r = RunCli({"list", DataFile("familyb/values-sample.cat")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "rk-3100/5600\n"
+              "1      - List File\n"
+              "1.1      - FILE1\n"
+              "1.1.1        List 1\n"
+              "1.1.2        List 2\n"
+              "2      - Matrix\n"
+              "2.1        Mat A\n"
+              "3        Var mem\n"
+              "4      - Y=Data\n"
+              "4.1        V-Window\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+
+    // The SYMBOLA RK line; items that are never unfolded stay single lines.
+    CliResult c = RunCli({"list", DataFile("familyc/items.tlv")});
+    ASSERT_EQ(c.status, 0) << c.err;
+    std::vector<std::string> lines = SplitLines(c.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "SYMBOLA RK");
+    EXPECT_NE(c.out.find("1.1        PROG1\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("2.1.1        List 1\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("\n8        Algebra\n"), std::string::npos) << c.out;
+    // The raw and the catalog form of a document list the same.
+    EXPECT_EQ(RunCli({"list", DataFile("familyc/items.cat")}).out, c.out);
+}
+
+TEST(CliShow, PrintsEntriesWithCalculatorCharactersAsUnicode)
+{
+    const std::string cat = DataFile("familyb/whole-document.cat");
+    CliResult program = RunCli({"show", cat, "HELLO"});
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_TRUE(IsUtf8(program.out));
+    // The assignment arrow and the newline mark are calculator characters.
+    EXPECT_NE(program.out.find("?\u2192A"), std::string::npos) << program.out;
+    EXPECT_NE(program.out.find("\u21B5\n"), std::string::npos) << program.out;
+    EXPECT_EQ(program.out.find('\r'), std::string::npos);
+    EXPECT_EQ(RunCli({"show", cat, "1.1"}).out, program.out);
+    EXPECT_EQ(RunCli({"show", cat, "1"}).out, program.out);
+
+    // Without an entry everything with a text form, each under its heading.
+    CliResult all = RunCli({"show", cat});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_TRUE(IsUtf8(all.out));
+    EXPECT_EQ(all.out.rfind("== 1.1 HELLO ==\n", 0), 0u) << all.out;
+    EXPECT_NE(all.out.find("\n== 3.1 Mat A ==\nMat A : 2 rows, 2 columns\n"), std::string::npos) << all.out;
+    EXPECT_EQ(all.out.find("Pict1"), std::string::npos) << "a picture has no text form";
+
+    CliResult picture = RunCli({"show", cat, "Pict1"});
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_EQ(picture.err, "vx380cli: Pict1 has no text format\n");
+    CliResult missing = RunCli({"show", cat, "9.9"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(IsOneLineReason(missing.err)) << missing.err;
+}
+
+// Each file, through both forms and back: the same items, and the raw form
+// byte for byte.
+TEST(CliConvert, RoundTripsKeepTheItems)
+{
+    const char* const fixtures[] = {"familyb/whole-document.cat", "familyb/values-sample.tlv",
+                                    "familyb/texts-memories.cat", "familyc/items.cat",
+                                    "familyc/items.tlv", "familyc/backup.cat"};
+    for (const char* name : fixtures) {
+        CTempDir dir;
+        const std::string source = DataFile(name);
+        const std::string a = dir.File("a.tlv"), b = dir.File("b.CAT"), c = dir.File("c.TLV");
+        for (auto step : {std::pair {source, a}, std::pair {a, b}, std::pair {b, c}}) {
+            CliResult r = RunCli({"convert", step.first, step.second});
+            ASSERT_EQ(r.status, 0) << name << ": " << step.first << " -> " << step.second << ": " << r.err;
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        }
+        EXPECT_EQ(ReadFileBytes(a), ReadFileBytes(c)) << name;
+        for (const char* command : {"list", "show"}) {
+            CliResult original = RunCli({command, source});
+            EXPECT_EQ(RunCli({command, b}).out, original.out) << name << " " << command;
+            EXPECT_EQ(RunCli({command, c}).out, original.out) << name << " " << command;
+        }
+        // Converting a file onto itself replaces it whole; nothing is left
+        // beside it.
+        ASSERT_EQ(RunCli({"convert", b, b}).status, 0);
+        EXPECT_EQ(RunCli({"list", b}).out, RunCli({"list", source}).out);
+        EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 3u) << name;
+    }
+}
+
+TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)
+{
+    CTempDir dir;
+    const std::string cat = DataFile("familyb/values-sample.cat");
+    WriteFileBytes(dir.File("plain.txt"), "hello\r\n");
+    WriteFileBytes(dir.File("garbage.cat"), "not a catalog\r\n");
+    WriteFileBytes(dir.File("garbage.tlv"), "\x01\x02\x03");
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"list", dir.File("missing.cat")}, "vx380cli: Nejde otevřít± " + dir.File("missing.cat") + "\n"},
+        {{"show", dir.File("missing.tlv")}, "vx380cli: Nejde otevřít± " + dir.File("missing.tlv") + "\n"},
+        {{"list", dir.File("plain.txt")}, "vx380cli: " + dir.File("plain.txt") + " obsahuje chybné rozšíření\n"},
+        {{"list", dir.File("garbage.cat")}, ""},
+        {{"list", dir.File("garbage.tlv")}, "vx380cli: " + dir.File("garbage.tlv") + " má chybný formát\n"},
+        {{"convert", cat, dir.File("out.txt")}, "vx380cli: " + dir.File("out.txt") + " obsahuje chybné rozšíření\n"},
+        {{"convert", cat, dir.File("no/such/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/such/dir/out.cat") + "\n"},
+        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.cat")}, "vx380cli: Selhání portu COM\n"},
+        {{"send", "--port", "/dev/vx380-no-such-port", "--model", "rk", cat}, "vx380cli: Selhání portu COM\n"},
+        {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.png")}, "vx380cli: Selhání portu COM\n"},
+        // OUT is judged before the calculator is waited for.
+        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.txt")}, "vx380cli: " + dir.File("out.txt") + " obsahuje chybné rozšíření\n"},
+        {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.jpg")}, "vx380cli: " + dir.File("shot.jpg") + " obsahuje chybné rozšíření\n"},
+        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("no/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/dir/out.cat") + "\n"},
+    };
+    for (const Case& c : cases) {
+        CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args.back() << ": " << r.err;
+        EXPECT_TRUE(IsOneLineReason(r.err)) << r.err;
+        if (!c.reason.empty()) {
+            EXPECT_EQ(r.err, c.reason);
+        }
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    for (const char* name : {"out.txt", "out.cat", "shot.png", "shot.jpg"})
+        EXPECT_FALSE(Exists(dir.File(name))) << name;
+}
+
+} // namespace
