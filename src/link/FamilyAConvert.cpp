@@ -150,7 +150,12 @@ std::vector<uint8_t> TokenData(const uint8_t* data, uint32_t size)
 {
     if (!data || size == 0)
         return {0xFF};
-    return std::vector<uint8_t>(data, data + size);
+    std::vector<uint8_t> tokens(data, data + size);
+    // Every text of the line ends with 0xFF; without it the text would run
+    // on into whatever follows it wherever it is shown or stored.
+    if (tokens.back() != 0xFF)
+        tokens.push_back(0xFF);
+    return tokens;
 }
 
 std::string GraphPrefix(int type)

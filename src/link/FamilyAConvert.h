@@ -51,8 +51,9 @@ bool PacketNumber(const uint8_t* packet, uint32_t size, uint32_t index, bool r8,
 // A 10-byte number at `offset` of the packet, of the form above.
 bool NumberAt(const uint8_t* packet, uint32_t size, uint32_t offset, bool r8, uint8_t* out);
 
-// Token data of a text or function: the packet as it came, or the single
-// end byte 0xFF for an empty one (a family B text always has its block).
+// Token data of a text or function: the packet as it came, ended by 0xFF
+// (added when missing), or the single end byte 0xFF for an empty one (a
+// family B text always has its block).
 std::vector<uint8_t> TokenData(const uint8_t* data, uint32_t size);
 
 // Graph types (family A header byte 8): the function name prefix and the
