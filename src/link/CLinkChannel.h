@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class CAppSettings;
 class CLinkPort;
 class IProgress;
 
@@ -34,9 +35,12 @@ struct CLinkSetup {
     // back to back).
     uint32_t bytePause = 1;
 
-    // The port dialog's values, the configured byte pause and the current
-    // model line.
+    // The port dialog's values (CPortSettings::Application()), the
+    // configured byte pause and the current model line.
     static CLinkSetup FromApplication();
+    // The values of the settings file ("Option"/"CommOption" and the model
+    // line of "View"), with the configured byte pause.
+    static CLinkSetup FromSettings(const CAppSettings& settings);
 };
 
 // Time-outs and pauses of a transfer, in milliseconds (0: no limit / no

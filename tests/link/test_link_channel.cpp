@@ -4,6 +4,7 @@
 #include "LinkTestHelpers.h"
 
 #include "link/CLinkPort.h"
+#include "platform/AppSettings.h"
 #include "platform/StringTable.h"
 #include "platform/TickCount.h"
 #include "support/MessageRecorder.h"
@@ -63,6 +64,16 @@ TEST(LinkChannelSettings, LineSettingsFollowModeAndParity)
         CLinkChannel link(setup, nullptr);
         EXPECT_EQ(link.BuildLineSettings(c.mode), c.want);
     }
+}
+
+TEST(LinkChannelSettings, SetupFromTheSettingsFile)
+{
+    CAppSettings settings;
+    ASSERT_TRUE(CAppSettings::ParseCommOption("COM3,9600,0", settings.portName, settings.baudText, settings.parity));
+    settings.modelLine = 2;
+    CLinkChannel link(CLinkSetup::FromSettings(settings), nullptr);
+    EXPECT_EQ(link.BuildLineSettings(CLinkChannel::modeSend), "COM3:9600:EVEN:BIT8:STOP2");
+    EXPECT_EQ(link.Setup().modelLine, 2);
 }
 
 TEST(LinkChannelSettings, ModelPacketSpeedWithLeadingZerosIsUsable)
