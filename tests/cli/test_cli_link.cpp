@@ -1,0 +1,386 @@
+// The transfer commands as processes against the calculator simulator on a
+// pseudo-terminal: receive and send on both model lines, the overwrite
+// answers, screen capture to every image format, Ctrl+C, the progress bar
+// on a terminal, the settings file's defaults and permission failures.
+
+#include "CliTestSupport.h"
+#include "image/CDibImage.h"
+#include "image/ImageFormat.h"
+#include "items/ItemFiles.h"
+#include "link/CCalcSimulator.h"
+#include "support/MessageRecorder.h"
+#include "support/PtyPair.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// `vx380cli simulate --pty --once ...` as a second process; the device
+// path is the first line it prints.
+class CSimulatorProcess {
+public:
+    explicit CSimulatorProcess(const std::vector<std::string>& args, const CliOptions& options = {})
+    {
+        m_started = m_process.Start(Args({"simulate", "--pty", "--once", "--step-timeout", "30"}, args), options);
+        if (m_started)
+            m_device = m_process.ReadLine();
+    }
+    const std::string& Device() const { return m_device; }
+    bool Ok() const { return m_started && m_device.rfind("/dev/", 0) == 0; }
+    CliResult Wait() { return m_process.Wait(); }
+
+private:
+    CCliProcess m_process;
+    bool m_started = false;
+    std::string m_device;
+};
+
+std::string Describe(const CliResult& r)
+{
+    return "status " + std::to_string(r.status) + (r.timedOut ? " (timed out)" : "") + ", stderr: " + r.err;
+}
+
+TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
+{
+    struct Case {
+        const char* fixture;
+        const char* out;
+        std::vector<std::string> more;  // for the calculator
+    };
+    const Case cases[] = {
+        {"familyb/whole-document.cat", "got.cat", {}},
+        {"familyb/values-sample.tlv", "got.tlv", {}},
+        {"familyb/texts-memories.tlv", "got.cat", {}},
+        {"familyc/items.cat", "got.tlv", {}},
+        {"familyc/backup.tlv", "got.cat", {}},
+        // The calculator asks for another speed: the program reopens the
+        // port at it and goes on.
+        {"familyc/items.tlv", "got.cat", {"--speed", "9600"}},
+    };
+    for (const Case& c : cases) {
+        CTempDir dir;
+        const std::string source = DataFile(c.fixture);
+        CSimulatorProcess sim(Args({"--send", source}, c.more));
+        ASSERT_TRUE(sim.Ok()) << c.fixture;
+        CliResult r = RunCli(Args({"receive"}, Args(FastLink(sim.Device()), {dir.File(c.out)})));
+        CliResult calculator = sim.Wait();
+        ASSERT_EQ(r.status, 0) << c.fixture << ": " << Describe(r);
+        EXPECT_EQ(calculator.status, 0) << c.fixture << ": " << Describe(calculator);
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        for (const char* command : {"list", "show"})
+            EXPECT_EQ(RunCli({command, dir.File(c.out)}).out, RunCli({command, source}).out)
+                << c.fixture << " " << command;
+        EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 1u);
+    }
+}
+
+TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
+{
+    const char* const fixtures[] = {"familyb/whole-document.cat", "familyb/texts-memories.tlv",
+                                    "familyb/values-sample.cat", "familyc/items.cat", "familyc/backup.tlv"};
+    for (const char* fixture : fixtures) {
+        const std::string source = DataFile(fixture);
+        // The simulated calculator checks every packet against the file.
+        CSimulatorProcess sim({"--receive", source});
+        ASSERT_TRUE(sim.Ok()) << fixture;
+        const char* model = std::string(fixture).rfind("familyb", 0) == 0 ? "rk" : "symbola";
+        CliResult r = RunCli(Args({"send", "--model", model}, Args(FastLink(sim.Device()), {source})));
+        CliResult calculator = sim.Wait();
+        EXPECT_EQ(r.status, 0) << fixture << ": " << Describe(r);
+        EXPECT_EQ(calculator.status, 0) << fixture << ": " << Describe(calculator);
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+}
+
+TEST(CliSend, SendsOnlyTheChosenEntries)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyb/texts-memories.cat");
+    // What the calculator should get: the program LOOP (entry 1.2) and the
+    // graph function group (item 3), made with the core itself.
+    CMessageRecorder messages;
+    CItemList* all = ReadCatalogFile(source);
+    ASSERT_TRUE(all);
+    ASSERT_GE(all->size(), 3u);
+    int16_t loop = 1;
+    CItemList expected;
+    expected.push_back((*all)[0]->Duplicate(&loop, 1));
+    expected.push_back((*all)[2]->Duplicate());
+    ASSERT_TRUE(expected[0] && expected[1]);
+    ASSERT_TRUE(WriteCatalogFile(dir.File("expected.cat"), &expected));
+    DestroyItems(&expected);
+    DestroyList(all);
+
+    for (const std::vector<std::string>& chosen :
+         {std::vector<std::string> {"1.2", "3"}, std::vector<std::string> {"LOOP", "Y=Data"}}) {
+        CSimulatorProcess sim({"--receive", dir.File("expected.cat")});
+        ASSERT_TRUE(sim.Ok());
+        CliResult r = RunCli(Args({"send", "--model", "rk"}, Args(FastLink(sim.Device()), Args({source}, chosen))));
+        CliResult calculator = sim.Wait();
+        EXPECT_EQ(r.status, 0) << chosen[0] << ": " << Describe(r);
+        EXPECT_EQ(calculator.status, 0) << chosen[0] << ": " << Describe(calculator);
+    }
+}
+
+TEST(CliSend, OverwriteQuestionsAreAnsweredByOptionOrStandardInput)
+{
+    struct Case {
+        std::vector<std::string> options;
+        std::string input;
+        const char* expect;  // what the calculator expects the program to answer
+        int status;
+    };
+    const Case cases[] = {
+        {{"--overwrite", "yes"}, "", "yes", 0},
+        {{"--overwrite", "no"}, "", "no", 0},
+        {{}, "y\n", "yes", 0},
+        {{"--overwrite", "ask"}, "n\n", "no", 0},
+        {{"--overwrite", "ask"}, "what?\nano\n", "yes", 0},
+        {{}, "c\n", "cancel", 1},
+        {{}, "", "cancel", 1},
+    };
+    const std::string source = DataFile("familyc/items.cat");
+    for (const Case& c : cases) {
+        CSimulatorProcess sim({"--receive", source, "--exists", c.expect});
+        ASSERT_TRUE(sim.Ok());
+        CliOptions options;
+        options.input = c.input;
+        CliResult r = RunCli(Args({"send", "--model", "symbola"}, Args(c.options, Args(FastLink(sim.Device()), {source}))),
+                             options);
+        CliResult calculator = sim.Wait();
+        EXPECT_EQ(r.status, c.status) << c.expect << " " << c.input << ": " << Describe(r);
+        EXPECT_EQ(calculator.status, 0) << c.expect << ": " << Describe(calculator);
+        EXPECT_NE(r.err.find("Přepsat PROG1 ?"), std::string::npos) << r.err;
+        if (c.status != 0) {
+            EXPECT_NE(r.err.find("vx380cli: send stopped at the overwrite question\n"), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(CliCapture, WritesTheScreenInEveryFormat)
+{
+    struct Format {
+        const char* extension;
+        std::string signature;
+    };
+    const Format formats[] = {
+        {"bmp", "BM"}, {"tif", std::string("II*\0", 4)}, {"pcx", "\x0A"}, {"png", "\x89PNG\r\n\x1A\n"}};
+    for (bool colour : {false, true}) {
+        for (const Format& f : formats) {
+            CTempDir dir;
+            std::string out = dir.File(std::string("screen.") + f.extension);
+            std::vector<std::string> screen = {"--screen"};
+            if (colour)
+                screen.push_back("--colour");
+            CSimulatorProcess sim(screen);
+            ASSERT_TRUE(sim.Ok());
+            CliResult r = RunCli(Args({"capture"}, Args(FastLink(sim.Device()), {out})));
+            CliResult calculator = sim.Wait();
+            ASSERT_EQ(r.status, 0) << f.extension << ": " << Describe(r);
+            EXPECT_EQ(calculator.status, 0) << Describe(calculator);
+            std::string bytes = ReadFileBytes(out);
+            EXPECT_EQ(bytes.compare(0, f.signature.size(), f.signature), 0) << f.extension;
+            EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 1u);
+            if (std::string(f.extension) == "bmp") {
+                CMessageRecorder messages;
+                std::unique_ptr<CDibImage> image = ReadImage(out);
+                ASSERT_TRUE(image);
+                EXPECT_EQ(image->GetSize().width, 128);
+                EXPECT_EQ(image->GetSize().height, 64);
+                EXPECT_EQ(image->GetBitCount(), colour ? 4 : 1);
+            }
+        }
+    }
+}
+
+// A calculator played in this test, which says when the program has got
+// to a chosen point of the transfer.
+class CStoppingCalculator {
+public:
+    CStoppingCalculator() { m_ok = m_sim.OpenPty(); }
+    CCalcSimulator& Sim() { return m_sim; }
+    bool Ok() const { return m_ok; }
+    // The program has got here.
+    void MarkPoint()
+    {
+        m_sim.Call(
+            [this](CCalcSimulator&) {
+                m_reached.set_value();
+                return true;
+            },
+            "point");
+    }
+    bool WaitForPoint() { return m_reached.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready; }
+
+private:
+    CCalcSimulator m_sim;
+    bool m_ok = false;
+    std::promise<void> m_reached;
+};
+
+std::string FirstPacket(const std::string& rawFile, size_t length)
+{
+    std::string bytes = ReadFileBytes(rawFile);
+    return bytes.size() > length ? bytes.substr(1, length) : std::string();
+}
+
+TEST(CliCancel, CtrlCEndsTheTransferAndLeavesNoFile)
+{
+    const std::string header = FirstPacket(DataFile("familyb/values-sample.tlv"), 48);
+    ASSERT_EQ(header.size(), 48u);
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        void (*script)(CStoppingCalculator&, const std::string&);
+    };
+    const Case cases[] = {
+        {"waiting for the calculator", {"receive"},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AwaitOpen();
+             c.MarkPoint();
+         }},
+        {"in the middle of an item", {"receive"},
+         [](CStoppingCalculator& c, const std::string& h) {
+             c.Sim().Request().SendPacket(h).ExpectByte(0x06);
+             c.MarkPoint();
+             c.Sim().SendBytes(":\x01\x02");
+         }},
+        {"waiting for the calculator's answer", {"send", "--model", "rk", DataFile("familyb/values-sample.cat")},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AnswerRequest().ExpectPacket(48);
+             c.MarkPoint();
+         }},
+    };
+    for (const Case& c : cases) {
+        CTempDir dir;
+        CStoppingCalculator calculator;
+        ASSERT_TRUE(calculator.Ok());
+        c.script(calculator, header);
+        calculator.Sim().ExpectByte(0x42);  // never comes: the program is stopped first
+        ASSERT_TRUE(calculator.Sim().Start());
+        std::vector<std::string> args = Args(c.command, FastLink(calculator.Sim().DevicePath()));
+        if (c.command[0] == "receive")
+            args.push_back(dir.File("out.cat"));
+        CCliProcess cli;
+        ASSERT_TRUE(cli.Start(args));
+        ASSERT_TRUE(calculator.WaitForPoint()) << c.what;
+        cli.Signal(SIGINT);
+        CliResult r = cli.Wait();
+        EXPECT_EQ(r.status, 130) << c.what << ": " << Describe(r);
+        EXPECT_EQ(r.err, "vx380cli: cancelled\n") << c.what;
+        EXPECT_TRUE(DirectoryEntries(dir.Path()).empty()) << c.what;
+        calculator.Sim().Finish(0);
+    }
+}
+
+TEST(CliCancel, TimeoutGivesUpOnASilentCalculator)
+{
+    CTempDir dir;
+    CStoppingCalculator calculator;
+    ASSERT_TRUE(calculator.Ok());
+    calculator.Sim().AwaitOpen().ExpectByte(0x42);
+    ASSERT_TRUE(calculator.Sim().Start());
+    CliResult r = RunCli(Args({"receive", "--timeout", "1"}, Args(FastLink(calculator.Sim().DevicePath()), {dir.File("out.cat")})));
+    EXPECT_EQ(r.status, 1) << Describe(r);
+    EXPECT_EQ(r.err, "vx380cli: receive: no end within 1 s\n");
+    EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
+    calculator.Sim().Finish(0);
+}
+
+TEST(CliProgress, ATerminalShowsTheBarOnStandardError)
+{
+    CTempDir dir;
+    CPtyPair terminal;
+    ASSERT_TRUE(terminal.Ok());
+    const std::string source = DataFile("familyc/items.tlv");
+    CSimulatorProcess sim({"--send", source});
+    ASSERT_TRUE(sim.Ok());
+    CliOptions options;
+    options.stderrFd = ::open(terminal.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(options.stderrFd, 0);
+    CliResult r = RunCli(Args({"receive"}, Args(FastLink(sim.Device()), {dir.File("got.tlv")})), options);
+    ::close(options.stderrFd);
+    EXPECT_EQ(r.status, 0) << Describe(r);
+    EXPECT_EQ(sim.Wait().status, 0);
+    std::string shown = terminal.ReadAvailable();
+    EXPECT_NE(shown.find("\r\033[KPrijimam..."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("%  "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" B"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("vx380cli: received "), std::string::npos) << shown;
+    EXPECT_TRUE(IsUtf8(shown));
+}
+
+TEST(CliSettings, TransfersTakeTheDesktopProgramsSettings)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyb/values-sample.tlv");
+    CSimulatorProcess sim({"--send", source});
+    ASSERT_TRUE(sim.Ok());
+    // The port name through the device table, the rk-3100/RKC-5600 line.
+    const std::string ini = dir.File("VX380.INI");
+    const std::string settings = "[Option]\nCommOption=COM3,9600,2\n[View]\nCalculator=2,0,-1,-1\n[Serial]\nCOM3=" +
+                                 sim.Device() + "\n";
+    ASSERT_TRUE(WriteFileBytes(ini, settings));
+    CliOptions options;
+    options.env = {"VX380_INI=" + ini};
+    CliResult r = RunCli({"receive", "--packet-pause", "0", dir.File("got.cat")}, options);
+    EXPECT_EQ(r.status, 0) << Describe(r);
+    EXPECT_EQ(sim.Wait().status, 0);
+    EXPECT_EQ(RunCli({"list", dir.File("got.cat")}).out, RunCli({"list", source}).out);
+
+    // A SYMBOLA RK file for an rk-3100/RKC-5600 calculator would need a
+    // conversion nobody confirmed: nothing is sent, not even the port opened.
+    CliResult unasked = RunCli({"send", DataFile("familyc/items.cat")}, options);
+    EXPECT_EQ(unasked.status, 1);
+    EXPECT_NE(unasked.err.find("Převáděná data se liší od známých modelů kalkulaček"), std::string::npos) << unasked.err;
+    EXPECT_EQ(unasked.err.find("portu"), std::string::npos) << unasked.err;
+    // The settings file is read, never written.
+    EXPECT_EQ(ReadFileBytes(ini), settings);
+}
+
+TEST(CliFailures, PermissionDeniedForTheOutputAndThePort)
+{
+    // Run as an unprivileged user: as root through a uid switch in the
+    // child, otherwise as ourselves with the permissions taken away.
+    bool root = ::geteuid() == 0;
+    CTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string locked = dir.File("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), root ? 0755 : 0555), 0);
+    CPtyPair port;
+    ASSERT_TRUE(port.Ok());
+    ASSERT_EQ(::chmod(port.SlavePath().c_str(), root ? 0600 : 0000), 0);
+    CliOptions options;
+    if (root) {
+        options.uid = 65534;
+        options.gid = 65534;
+    }
+    CliResult probe = RunCli({"--version"}, options);
+    if (probe.status == 126)
+        GTEST_SKIP() << "cannot switch to an unprivileged user here";
+    ASSERT_EQ(probe.status, 0) << Describe(probe);
+
+    CliResult output = RunCli({"receive", "--port", port.SlavePath(), locked + "/out.cat"}, options);
+    EXPECT_EQ(output.status, 1) << Describe(output);
+    EXPECT_EQ(output.err, "vx380cli: Nejde otevřít± " + locked + "/out.cat\n");
+
+    const std::string open = dir.File("open");
+    ASSERT_EQ(::mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    CliResult device = RunCli({"receive", "--port", port.SlavePath(), open + "/out.cat"}, options);
+    EXPECT_EQ(device.status, 1) << Describe(device);
+    EXPECT_TRUE(IsOneLineReason(device.err)) << device.err;
+    EXPECT_NE(device.err.find("Nemáte oprávnění otevřít " + port.SlavePath()), std::string::npos) << device.err;
+    EXPECT_TRUE(DirectoryEntries(locked).empty());
+    EXPECT_TRUE(DirectoryEntries(open).empty());
+}
+
+} // namespace
