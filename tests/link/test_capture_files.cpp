@@ -1,0 +1,144 @@
+// A screen capture from end to end: the simulated calculator sends its
+// screen over a pseudo-terminal, the capture makes the bitmap, the image
+// object saves it in every format, and ImageMagick (an independent reader)
+// must see the calculator's screen in each file, black pixels black.
+
+#include "LinkTestHelpers.h"
+#include "test_familya_support.h"
+
+#include "image/CDibImage.h"
+#include "image/ImageFormat.h"
+#include "link/LinkTransfer.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRows = 64;
+constexpr int kColumns = 128;
+
+// The calculator's screen: a checker of 4 x 3 cells, a diagonal and a
+// frame, so that a mirrored, flipped or inverted picture shows.
+bool Black(int x, int y)
+{
+    if (x == 0 || y == 0 || x == kColumns - 1 || y == kRows - 1)
+        return true;
+    if (x == 2 * y)
+        return true;
+    return (x / 4 + y / 3) % 2 == 0 && x > 64;
+}
+
+// The screen as a calculator sends it from corner 0 with direction "R":
+// the top line first, left to right, the leftmost pixel in bit 7 ... or,
+// with reversed bits, in bit 0.
+std::string ScreenBytes(bool reversed)
+{
+    std::string bytes;
+    for (int y = 0; y < kRows; ++y)
+        for (int xb = 0; xb < kColumns / 8; ++xb) {
+            uint8_t b = 0;
+            for (int i = 0; i < 8; ++i)
+                if (Black(8 * xb + i, y))
+                    b |= reversed ? static_cast<uint8_t>(1 << i) : static_cast<uint8_t>(0x80 >> i);
+            bytes.push_back(static_cast<char>(b));
+        }
+    return bytes;
+}
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::string rgb;
+};
+
+bool MagickDecode(const std::string& path, Decoded& out)
+{
+    if (::access("/usr/bin/convert", X_OK) != 0)
+        return false;
+    std::string command = "/usr/bin/convert '" + path + "' -depth 8 ppm:- 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    std::string data;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        data.append(buffer, n);
+    if (::pclose(pipe) != 0)
+        return false;
+    std::istringstream head(data);
+    std::string magic;
+    int maxValue = 0;
+    head >> magic >> out.width >> out.height >> maxValue;
+    if (!head || magic != "P6" || maxValue != 255)
+        return false;
+    size_t start = static_cast<size_t>(head.tellg()) + 1;
+    size_t size = 3 * static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+    if (data.size() < start + size)
+        return false;
+    out.rgb = data.substr(start, size);
+    return true;
+}
+
+} // namespace
+
+TEST(CaptureToFiles, EverySavedFormatShowsTheScreenAsTheCalculatorShowedIt)
+{
+    if (::access("/usr/bin/convert", X_OK) != 0)
+        GTEST_SKIP() << "ImageMagick convert is not installed";
+    for (bool reversed : {false, true}) {
+        CCalcSimulator sim;
+        ASSERT_TRUE(sim.OpenPty());
+        std::string header = fa::Header("DD", {{2, fa::Byte(kRows)},
+                                               {3, fa::Byte(kColumns)},
+                                               {4, fa::Byte(0)},
+                                               {5, "R"},
+                                               {6, fa::Byte(0)},
+                                               {7, reversed ? "R" : "N"}});
+        sim.Request().SendPacket(header).ExpectByte(0x06).SendPacket(ScreenBytes(reversed)).ExpectByte(0x06);
+        CMessageRecorder messages;
+        CTestProgress progress;
+        CLinkChannel link(SimSetup(sim, 2), &progress);
+        FastTimings(link);
+        ASSERT_TRUE(sim.Start());
+        CDibBlock bitmap;
+        ASSERT_TRUE(CaptureTransfer(link, &bitmap));
+        ASSERT_TRUE(sim.Finish()) << sim.Failure();
+        EXPECT_TRUE(messages.Records().empty());
+        EXPECT_EQ(progress.high, static_cast<uint32_t>(kRows * kColumns / 8));
+
+        CDibImage image(bitmap);
+        ASSERT_FALSE(image.IsEmpty());
+        EXPECT_EQ(image.GetSize().width, kColumns);
+        EXPECT_EQ(image.GetSize().height, kRows);
+        CTempDir dir;
+        for (const char* name : {"screen.bmp", "screen.tif", "screen.pcx", "screen.png"}) {
+            const std::string path = dir.File(name);
+            ASSERT_TRUE(WriteImage(image, path)) << name;
+            Decoded decoded;
+            ASSERT_TRUE(MagickDecode(path, decoded)) << name;
+            ASSERT_EQ(decoded.width, kColumns) << name;
+            ASSERT_EQ(decoded.height, kRows) << name;
+            int wrong = 0;
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kColumns; ++x) {
+                    const size_t at = 3 * (static_cast<size_t>(y) * kColumns + static_cast<size_t>(x));
+                    const int expected = Black(x, y) ? 0 : 255;
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(static_cast<uint8_t>(decoded.rgb[at + static_cast<size_t>(c)]) - expected) > 1)
+                            ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << name << (reversed ? " (reversed bits)" : "");
+        }
+        // The bitmap file reads back into the same picture.
+        auto again = ReadImage(dir.File("screen.bmp"));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetBitmap(), image.GetBitmap());
+    }
+}
