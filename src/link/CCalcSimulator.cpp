@@ -253,11 +253,11 @@ CCalcSimulator& CCalcSimulator::AwaitReopen()
     return Add([this] { return WaitForOpen(); }, "await reopen");
 }
 
-CCalcSimulator& CCalcSimulator::Request(int retryMs)
+CCalcSimulator& CCalcSimulator::Request(int retryMs, bool awaitOpen)
 {
     return Add(
-        [this, retryMs] {
-            if (!WaitForOpen())
+        [this, retryMs, awaitOpen] {
+            if (awaitOpen && !WaitForOpen())
                 return false;
             Clock::time_point start = Clock::now();
             for (;;) {

@@ -50,8 +50,10 @@ public:
     // since the last such step).
     CCalcSimulator& AwaitOpen();
     // The calculator starts a transfer: 0x16 once the program has opened
-    // the port, repeated every `retryMs` until 0x13 comes.
-    CCalcSimulator& Request(int retryMs = 1000);
+    // the port (or at once without `awaitOpen`, for programs that do not
+    // flush the line when they open it), repeated every `retryMs` until
+    // 0x13 comes.
+    CCalcSimulator& Request(int retryMs = 1000, bool awaitOpen = true);
     // The calculator as receiver: 0x16 must come, 0x13 answers it.
     CCalcSimulator& AnswerRequest();
     // Bytes as they stand.
