@@ -37,6 +37,4 @@ std::string ModelLineName(int family);
 // The list converted to the other model line (a new list the caller owns;
 // the source stays as it is). Null when the conversion failed or, with
 // message 6301, when it kept nothing.
-CItemList* ConvertItemList(CItemList* list, int fromFamily, int toFamily);
-// Whether this build has the model conversion (reason when not).
-bool HaveConversion(std::string* reason);
+CItemList* ConvertForLine(CItemList* list, int fromFamily, int toFamily);

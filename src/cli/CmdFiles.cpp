@@ -162,7 +162,7 @@ int RunConvert(int argc, char** argv, int first)
     if (list->empty())
         return Failed(in + " holds no items; nothing written");
     if (target && target != family) {
-        ListPtr converted(ConvertItemList(list.get(), family, target));
+        ListPtr converted(ConvertForLine(list.get(), family, target));
         if (!converted)
             return Failed("the conversion failed");
         list = std::move(converted);

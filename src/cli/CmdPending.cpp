@@ -22,4 +22,3 @@ int NotAvailable(const char* command, int argc, char** argv, int first, const ch
 } // namespace
 
 int RunCsvExport(int argc, char** argv, int first) { return NotAvailable("csv-export", argc, argv, first, "CSV export"); }
-int RunCsvImport(int argc, char** argv, int first) { return NotAvailable("csv-import", argc, argv, first, "CSV import"); }

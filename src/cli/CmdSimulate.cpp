@@ -127,7 +127,7 @@ int RunSimulate(int argc, char** argv, int first)
         if (!model)
             model = family;
         if (model != family) {
-            ListPtr converted(ConvertItemList(list.get(), family, model));
+            ListPtr converted(ConvertForLine(list.get(), family, model));
             if (!converted)
                 return Failed("the conversion failed");
             list = std::move(converted);

@@ -234,7 +234,7 @@ int RunSend(int argc, char** argv, int first)
     if (target != family) {
         if (!asked && AskQuestion(kMsgConvertForSend, MB_OKCANCEL) != IDOK)
             return Failed("not converted; choose the calculator's line with --model");
-        ListPtr converted(ConvertItemList(list.get(), family, target));
+        ListPtr converted(ConvertForLine(list.get(), family, target));
         if (!converted)
             return Failed("the conversion failed");
         list = std::move(converted);

@@ -1,19 +1,26 @@
-// The model conversion, as far as this build has it.
+// The model conversion for the commands that write, send or expect items
+// of the other line.
 #include "cli/CatalogFiles.h"
 
-#include "cli/CTerminalMessages.h"
+#include "items/familyc/ModelConversion.h"
+#include "platform/Messages.h"
 
-bool HaveConversion(std::string* reason)
-{
-    if (reason)
-        *reason = "model conversion is not available in this build";
-    return false;
-}
+namespace {
 
-CItemList* ConvertItemList(CItemList*, int, int)
+constexpr long kMsgConversionLost = 6301;
+
+} // namespace
+
+CItemList* ConvertForLine(CItemList* list, int fromFamily, int toFamily)
 {
-    std::string reason;
-    HaveConversion(&reason);
-    PrintReason(reason);
+    if (!list || fromFamily == toFamily || (toFamily != 4 && toFamily != 5))
+        return nullptr;
+    CItemList* converted = ConvertItemList(list);
+    if (converted && !converted->empty() && ListFamily(converted, 0) == toFamily)
+        return converted;
+    // Nothing of the other line's kinds, or a failure (whose message, if
+    // any, has been shown): either way the data is lost.
+    DestroyList(converted);
+    ShowError(kMsgConversionLost);
     return nullptr;
 }

@@ -1,0 +1,83 @@
+// csv-import and csv-export: lists and matrices to and from CSV files.
+
+#include "cli/CTerminalMessages.h"
+#include "cli/CatalogFiles.h"
+#include "cli/Commands.h"
+#include "csv/CsvImport.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct ListDeleter {
+    void operator()(CItemList* list) const { DestroyList(list); }
+};
+using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
+
+bool ParseRange(const std::string& text, int low, int high, int* value)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *value = std::atoi(text.c_str());
+    return *value >= low && *value <= high;
+}
+
+// "A" ... "Z" (either case) or 1 ... 26.
+bool ParseMatrix(const std::string& text, int* value)
+{
+    if (text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        *value = std::toupper(static_cast<unsigned char>(text[0])) - 'A' + 1;
+        return true;
+    }
+    return ParseRange(text, 1, 26, value);
+}
+
+} // namespace
+
+int RunCsvImport(int argc, char** argv, int first)
+{
+    CArgs args({{"--help", false}, {"--matrix", true}, {"--list", true}, {"--file", true}, {"--list-file", true}});
+    int status = 0;
+    if (!ParseCommandArgs("csv-import", args, argc, argv, first, &status))
+        return status;
+    if (args.Operands().size() != 2)
+        return UsageError("csv-import", args.Operands().size() < 2 ? "missing CSV or OUT" : "too many arguments");
+    int targets = args.Has("--matrix") + args.Has("--list") + args.Has("--list-file");
+    if (targets != 1)
+        return UsageError("csv-import", "choose one of --matrix L, --list N and --list-file F");
+    CsvImportTarget target;
+    if (args.Has("--matrix")) {
+        target.kind = CsvImportTarget::matrix;
+        if (!ParseMatrix(args.Value("--matrix"), &target.matrixNumber))
+            return UsageError("csv-import", "--matrix takes a letter A ... Z or 1 ... 26");
+        if (args.Has("--file"))
+            return UsageError("csv-import", "--file goes with --list");
+    } else if (args.Has("--list")) {
+        target.kind = CsvImportTarget::list;
+        if (!ParseRange(args.Value("--list"), 1, 20, &target.listNumber))
+            return UsageError("csv-import", "--list takes 1 ... 20");
+        if (args.Has("--file") && !ParseRange(args.Value("--file"), 1, 6, &target.listFileNumber))
+            return UsageError("csv-import", "--file takes 1 ... 6");
+    } else {
+        target.kind = CsvImportTarget::listFile;
+        if (!ParseRange(args.Value("--list-file"), 1, 6, &target.listFileNumber))
+            return UsageError("csv-import", "--list-file takes 1 ... 6");
+        if (args.Has("--file"))
+            return UsageError("csv-import", "--file goes with --list");
+    }
+    const std::string& csv = args.Operands()[0];
+    const std::string& out = args.Operands()[1];
+    if (CheckItemFileKind(out) == EItemFileKind::None)
+        return Failed("");
+
+    ListPtr list(ImportCsvFile(csv, target));
+    if (!list)
+        return Failed(csv + " holds no values; nothing written");
+    if (list->empty())
+        return Failed(csv + " holds no values; nothing written");
+    if (!WriteItemFile(out, list.get()))
+        return Failed("cannot write " + out);
+    return kExitOk;
+}
