@@ -86,22 +86,18 @@ CTelvaObject* CTelvaObject4::WrapForCatalog()
 
 bool CTelvaObject4::ReadRawItemData(CRawItemFile* file)
 {
+    // The data block limit is what a receive takes from the calculator; a
+    // file holds what this program saved, and a catalog file takes up to
+    // 32767 elements per header, so the raw file must read them back too.
+    // CheckHeader has bounded the record count and the sizes already.
     m_currentHeader = GetHeaderCount() - 1;
     m_recordCount = GetRecordCount(m_currentHeader);
-    m_currentRecord = 0;
-    while (GetDataBlockCount() < GetDataBlockLimit()) {
-        if (m_currentRecord >= m_recordCount)
-            return true;
+    for (m_currentRecord = 0; m_currentRecord < m_recordCount; ++m_currentRecord) {
         uint32_t size = 0;
         if (!ReadRawData(file, &size))
             return false;
-        ++m_currentRecord;
     }
-    if (m_currentRecord >= m_recordCount)
-        return true;
-    // More blocks than an item may hold: the file cannot be right.
-    ShowError(6003, file->GetFileName().c_str());
-    return false;
+    return true;
 }
 
 bool CTelvaObject4::ReadRawData(CRawItemFile* file, uint32_t* size)
@@ -222,6 +218,32 @@ bool CTelvaObject4::AcceptRawData(int, int, int, int, uint32_t)
 bool CTelvaObject4::CheckHeader(const uint8_t* header, uint16_t length)
 {
     return header && length >= 6;
+}
+
+int CTelvaObject4::FindUnsoundHeader()
+{
+    int headers = GetHeaderCount();
+    int block = 0;
+    for (int h = 0; h < headers; ++h) {
+        uint16_t length = 0;
+        const uint8_t* header = GetHeader(h, &length);
+        int format = header && length == kHeaderSize ? FamilyBFormatIndex(header) : 0;
+        if (format < 1 || format > 5 || !CheckHeader(header, length))
+            return h;
+        int records = GetRecordCount(h);
+        for (int r = 0; r < records; ++r) {
+            int parts = GetRecordBlockCount(h, r);
+            for (int i = 0; i < parts; ++i, ++block) {
+                uint32_t expected = DataSize(h, r, i);
+                uint32_t size = 0;
+                if (expected == 0 || !GetDataBlock(block, &size) || size != expected)
+                    return h;
+            }
+        }
+    }
+    if (block != GetDataBlockCount())
+        return headers > 0 ? headers - 1 : 0;
+    return -1;
 }
 
 // Catalog records ----------------------------------------------------------

@@ -40,7 +40,7 @@ public:
 
     bool ReadRawItemData(CRawItemFile* file) override;
 
-    // Link transfer: filled in by the link work (these stubs fail).
+    // Link transfer (CTelvaObject4Link.cpp).
     void PrepareTransfer(CLinkChannel* link) override;
     bool ReceiveAllData(CLinkChannel* link) override;
 
@@ -62,9 +62,18 @@ public:
     virtual bool AcceptRawData(int header, int record, int part, int block, uint32_t size);
 
     // True when a header (already read into `header`) describes data this
-    // class can hold consistently: sizes within bounds, record counts that
-    // fit the block limit. Readers refuse the file otherwise.
+    // class can hold consistently: sizes within bounds, record counts
+    // within what an item holds (kMaxEntries). Readers refuse the file
+    // otherwise; only the link also holds receives to the data block limit.
     virtual bool CheckHeader(const uint8_t* header, uint16_t length);
+    // The first header that would not read back from a file as it stands:
+    // not 48 bytes, no Format of this line, refused by CheckHeader, or a
+    // record whose blocks are missing, of another size than DataSize, or
+    // of size 0 (such parts have no packet). Blocks left over after the
+    // last record count against the last header. -1 when all is sound.
+    // The file writers refuse such an item instead of writing a file that
+    // cannot be opened again.
+    int FindUnsoundHeader();
 
     // The three common header lines ("Format:", "Communication SW:",
     // "Data Type:") of header `header`.

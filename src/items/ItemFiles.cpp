@@ -1,5 +1,6 @@
 #include "items/ItemFiles.h"
 
+#include "calctext/TokenConvert.h"
 #include "items/CRawItemFile.h"
 #include "items/CTelvaObject4.h"
 #include "items/CTextFile.h"
@@ -69,6 +70,44 @@ bool EndingHeaderIsLast(CItemList* list, bool& ended)
     return true;
 }
 
+// The first item of the list (groups by their children) that would not
+// read back from a file as it stands, named for the user; null when all
+// are sound.
+CTelvaObject4* FindUnsoundItem(CItemList* list, std::string& name)
+{
+    for (CTelvaObject* item : *list) {
+        if (!item)
+            continue;
+        if (item->GetChildCount() > 0) {
+            if (CTelvaObject4* bad = FindUnsoundItem(item->GetChildren(), name))
+                return bad;
+            continue;
+        }
+        auto* b = dynamic_cast<CTelvaObject4*>(item);
+        int header = b ? b->FindUnsoundHeader() : -1;
+        if (header < 0)
+            continue;
+        name = b->GetDisplayName();
+        std::string entry = TokenBytesToText(b->PromptName(header), 4, false);
+        if (!entry.empty() && entry != name)
+            name += " " + entry;
+        return b;
+    }
+    return nullptr;
+}
+
+// Items whose blocks do not match their headers are refused before
+// anything is written: neither file form could be opened again, and the
+// old file stays as it was.
+bool AllItemsSound(CItemList* list, const std::string& fileName)
+{
+    std::string name;
+    if (!FindUnsoundItem(list, name))
+        return true;
+    ShowError(6953, name.c_str(), fileName.c_str());
+    return false;
+}
+
 } // namespace
 
 CItemList* ReadCatalogFile(const std::string& fileName)
@@ -95,6 +134,8 @@ CItemList* ReadCatalogFile(const std::string& fileName)
 
 bool WriteCatalogFile(const std::string& fileName, CItemList* list)
 {
+    if (IsFamilyB(list) && !AllItemsSound(list, fileName))
+        return false;
     CTextFile writer;
     if (!writer.CreateForSave(fileName))
         return false;
@@ -162,6 +203,8 @@ bool WriteRawItemFile(const std::string& fileName, CItemList* list)
 {
     bool familyB = IsFamilyB(list);
     if (familyB) {
+        if (!AllItemsSound(list, fileName))
+            return false;
         bool ended = false;
         if (!EndingHeaderIsLast(list, ended)) {
             ShowError(6952);

@@ -11,7 +11,9 @@
 CItemList* ReadCatalogFile(const std::string& fileName);
 // For items of the rk-3100/RKC-5600 line the written file is read back and
 // compared; when the catalog form cannot hold the items exactly the user
-// is asked (6951) whether to save anyway.
+// is asked (6951) whether to save anyway. Both writers refuse (6953, the
+// old file untouched) an item of that line whose blocks do not match its
+// headers: neither file form could be opened again.
 bool WriteCatalogFile(const std::string& fileName, CItemList* list);
 CItemList* ReadRawItemFile(const std::string& fileName);
 // Refuses (6952) a list whose backup is not its very last header: the

@@ -190,6 +190,85 @@ TEST(FamilyBFiles, CatalogThatCannotHoldTheBytesAsksBeforeSaving)
     EXPECT_TRUE(rec.Records().empty());
 }
 
+TEST(FamilyBFiles, ItemsWhoseBlocksDoNotMatchTheirHeadersAreNotSaved)
+{
+    // Either file would fail to open again (or lose items after the
+    // faulty one), so nothing is written and the old file stays.
+    auto text = [](uint32_t capacity, const Bytes& block) {
+        Bytes h = FamilyBHeader("TXT", "PG");
+        PutNumber(h, 6, 4, capacity);
+        PutField(h, 10, 8, "BAD");
+        return MakeItem(h, {block});
+    };
+    auto matrix = [](std::vector<Bytes> blocks) {
+        Bytes h = FamilyBHeader("VAL", "MT");
+        PutNumber(h, 6, 2, 1);
+        PutNumber(h, 8, 2, 2);
+        PutField(h, 10, 8, "Mat A");
+        h[26] = 'R';
+        h[27] = 8;
+        return MakeItem(h, blocks);
+    };
+    auto memory = [](uint32_t last) {
+        Bytes h = FamilyBHeader("MEM", "GM");
+        PutNumber(h, 6, 4, 70002);
+        PutField(h, 10, 8, "GMEM1");
+        PutField(h, 26, 7, "RK3100");
+        return MakeItem(h, {Bytes(65000, 1), Bytes(last, 2)});
+    };
+    auto picture = [](uint32_t size) {
+        Bytes h = FamilyBHeader("IMG", "PC");
+        PutNumber(h, 6, 2, 8);
+        PutNumber(h, 8, 2, 16);
+        PutField(h, 10, 8, "Pict1");
+        PutNumber(h, 31, 2, 1);
+        PutNumber(h, 33, 2, 1);
+        return MakeItem(h, {Bytes(size, 0)});
+    };
+    auto function = [](uint32_t capacity) {
+        Bytes h = FamilyBHeader("FNC", "GF");
+        PutNumber(h, 6, 4, capacity);
+        PutField(h, 10, 7, "Y1");
+        return MakeItem(h, {Program("X")});
+    };
+    Bytes element(12, 0);
+    element[1] = element[3] = 1;
+    struct Case {
+        const char* what;
+        CTelvaObject4* item;
+        const char* name;
+    } cases[] = {
+        {"text block shorter than its capacity", text(10, Program("AB")), "Program BAD"},
+        {"text capacity the reader refuses", text(2, Bytes{}), "Program BAD"},
+        {"a block left over", text(5, Program("AB")), "Program BAD"},
+        {"matrix element missing", matrix({element}), "Matrix Mat A"},
+        {"matrix element of another size", matrix({element, Bytes(14, 0)}), "Matrix Mat A"},
+        {"memory part short", memory(4000), "GMEM1"},
+        {"picture plane short", picture(19), "Pict1"},
+        {"function in a group", function(9), "Graph Function Y1"},
+    };
+    cases[2].item->AppendDataBlock(element.data(), 4);
+    CTempDir dir;
+    for (const Case& c : cases) {
+        ListOwner items;
+        // A sound item first (of a class the faulty one does not merge into).
+        AddToList(items.list, MakeMemory("DM", "GOOD", 10, 1));
+        AddToList(items.list, c.item);
+        for (const char* file : {"old.tlv", "old.cat"}) {
+            std::string path = dir.File(file);
+            ASSERT_TRUE(WriteFileBytes(path, "old"));
+            CMessageRecorder rec;
+            bool raw = file[4] == 't';
+            EXPECT_FALSE(raw ? WriteRawItemFile(path, items.list) : WriteCatalogFile(path, items.list))
+                << c.what << " " << file;
+            ASSERT_EQ(rec.Ids(), std::vector<long>{6953}) << c.what << " " << file;
+            EXPECT_NE(rec.Records()[0].text.find(c.name), std::string::npos) << rec.Records()[0].text;
+            EXPECT_EQ(ReadFileBytes(path), "old") << c.what;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << c.what;
+    }
+}
+
 TEST(FamilyBCatalogReader, TolerantReading)
 {
     // Small letters, longer keywords, blank and foreign lines, a value
@@ -310,6 +389,9 @@ TEST(FamilyBCatalogReader, MalformedFilesGiveOneMessageAndNoList)
         l[static_cast<size_t>(index)] = line;
         return Crlf(l);
     };
+    std::vector<std::string> function = {"%Header Record", "Format:FNC", "Communication SW:0",
+        "Data Type:GF", "Capacity:2", "Function Name:Y1", "Mark:=", "Group Name:", "Option1:",
+        "Option2:", "Option3:", "%Data Record", "X", "%End"};
     std::string good = Crlf(kProgramRecord);
     struct Case {
         const char* what;
@@ -326,6 +408,7 @@ TEST(FamilyBCatalogReader, MalformedFilesGiveOneMessageAndNoList)
         {"capacity 2", with(4, "Capacity:2"), 6006},
         {"capacity 0", with(4, "Capacity:0"), 6006},
         {"no file name", with(5, "File Name:"), 6006},
+        {"function capacity 2", Crlf(function), 6006},
         {"memory fine", mem(0, "%Header Record"), 0},
         {"memory odd hex digits", mem(13, "0102030"), 6006},
         {"memory not hex", mem(13, "01020G04"), 6006},
@@ -399,6 +482,8 @@ TEST(FamilyBRawReader, MalformedFilesGiveOneMessageAndNoList)
     PutNumber(text, 6, 4, 0xFFFFFFFFu);
     Bytes memory = FamilyBHeader("MEM", "BU");
     PutNumber(memory, 6, 4, 1);
+    Bytes function = FamilyBHeader("FNC", "GF");
+    PutNumber(function, 6, 4, 2);
     Bytes bigText = FamilyBHeader("TXT", "PG");
     PutNumber(bigText, 6, 4, 1000000);  // fine size, but not in the file
     struct Case {
@@ -410,6 +495,7 @@ TEST(FamilyBRawReader, MalformedFilesGiveOneMessageAndNoList)
         {"unknown family", ":ABCD" + std::string(60, 'x'), 6024},
         {"capacity 4294967295", packet(text), 6003},
         {"memory capacity 1", packet(memory), 6003},
+        {"function capacity 2", packet(function), 6003},
         {"data beyond the file", packet(bigText) + ":abc", 6001},
         {"bad header checksum", packet(text).substr(0, 49) + "x", 6003},
     };

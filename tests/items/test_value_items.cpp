@@ -382,6 +382,40 @@ TEST(FamilyBValues, BadRawHeadersAreRefusedBeforeAllocating)
     }
 }
 
+TEST(FamilyBValues, ListBeyondTheLinkBlockLimitReadsBackFromARawFile)
+{
+    // The link refuses more than GetDataBlockLimit() elements per item, but
+    // files hold up to 32767 per header (as catalog files always did): a
+    // raw item file saved with them must open again.
+    CMessageRecorder messages;
+    CTempDir dir;
+    const int count = CTelvaObject::kMaxEntries;
+    Bytes h = FamilyBHeader("VAL", "LT");
+    PutNumber(h, 6, 2, count);
+    PutNumber(h, 8, 2, 1);
+    PutField(h, 10, 8, "List 1");
+    h[26] = 'R';
+    h[27] = 8;
+    std::vector<Bytes> blocks;
+    Bytes value = ValueBytes("1.5", CNumberText4::typeShortReal, CNumberText4::kindValue);
+    for (int i = 0; i < count; ++i) {
+        Bytes b(12, 0);
+        PutNumber(b, 0, 2, static_cast<uint32_t>(i + 1));
+        PutNumber(b, 2, 2, 1);
+        std::copy(value.begin(), value.end(), b.begin() + 4);
+        blocks.push_back(b);
+    }
+    ListPtr list(new CItemList);
+    AddToList(list.get(), MakeItem(h, blocks));
+    ASSERT_LT(list->front()->GetDataBlockLimit(), count);
+
+    ASSERT_TRUE(WriteRawItemFile(dir.File("long.tlv"), list.get()));
+    ListPtr fromTlv(ReadRawItemFile(dir.File("long.tlv")));
+    ASSERT_TRUE(fromTlv);
+    EXPECT_TRUE(SameItemLists(fromTlv.get(), list.get()));
+    EXPECT_TRUE(messages.Records().empty());
+}
+
 TEST(FamilyBValues, MergeRules)
 {
     ListPtr list(new CItemList);
