@@ -181,9 +181,15 @@ void CAppSettings::Write(CProfile& profile) const
                                      : std::string());
     profile.WriteString(kView, "MainFrameType", Format("%d", frameType));
     profile.WriteString(kView, "WindowArrange", Format("%d", windowArrange));
+    // A file name with a line break cannot stand in the file; it is left out.
+    std::vector<std::string> files;
+    for (const std::string& file : recentFiles)
+        if (file.find_first_of("\r\n") == std::string::npos &&
+            static_cast<int>(files.size()) < kMaxRecentFiles)
+            files.push_back(file);
     for (int i = 0; i < kMaxRecentFiles; ++i)
         profile.WriteString(kRecent, "File" + std::to_string(i + 1),
-                            i < static_cast<int>(recentFiles.size()) ? recentFiles[i] : "");
+                            i < static_cast<int>(files.size()) ? files[i] : "");
     if (previewPages != 0 || profile.HasKey(kSettings, "PreviewPages"))
         profile.WriteString(kSettings, "PreviewPages", Format("%d", previewPages));
 }

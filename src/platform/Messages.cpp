@@ -14,12 +14,20 @@ constexpr size_t kMaxMessage = 1024;
 
 std::string FormatV(long id, va_list args)
 {
-    char buffer[kMaxMessage + 1];
+    // A few bytes beyond the limit, so a cut can tell whether it falls
+    // inside a UTF-8 character.
+    char buffer[kMaxMessage + 8];
     const char* format = LoadString(id);
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     if (n < 0)
         return format;
-    return std::string(buffer, std::min<size_t>(static_cast<size_t>(n), kMaxMessage));
+    size_t length = std::min<size_t>(static_cast<size_t>(n), kMaxMessage);
+    // Cut before a character whose bytes would not all fit: a message box
+    // would show half a Czech letter as a replacement sign.
+    if (static_cast<size_t>(n) > kMaxMessage)
+        while (length > 0 && (static_cast<unsigned char>(buffer[length]) & 0xC0) == 0x80)
+            --length;
+    return std::string(buffer, length);
 }
 
 int Deliver(MessageKind kind, long id, const std::string& text, int buttons)

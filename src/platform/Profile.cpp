@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr size_t kMaxFile = 1u << 20;
 
 std::string Trim(const std::string& s)
 {
@@ -23,6 +26,16 @@ bool SameName(const std::string& a, const std::string& b)
 {
     // Profile section and key names ignore capitalisation.
     return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// True when the text can stand in one line of the file without changing
+// its structure (no line break, none of the separators given).
+bool Writable(const std::string& text, const char* separators)
+{
+    for (char c : text)
+        if (c == '\n' || c == '\r' || c == '\0' || std::strchr(separators, c))
+            return false;
+    return true;
 }
 
 void MakeDirs(const std::string& dir)
@@ -57,14 +70,18 @@ bool CProfile::Load()
     std::ifstream in(m_path, std::ios::binary);
     if (!in)
         return false;
-    std::string line;
+    // Nobody writes a megabyte of settings: only that much is read, so a
+    // huge or endless file (a device, one giant line) cannot exhaust memory.
+    std::string text(kMaxFile, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     Section* current = nullptr;
-    size_t total = 0;
-    while (std::getline(in, line)) {
-        total += line.size();
-        if (total > (1u << 20)) // nobody writes a megabyte of settings
-            break;
-        std::string t = Trim(line);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string t = Trim(text.substr(start, end - start));
+        start = end + 1;
         if (t.empty() || t[0] == ';' || t[0] == '#')
             continue;
         if (t[0] == '[') {
@@ -101,10 +118,20 @@ bool CProfile::Load()
 
 bool CProfile::Save() const
 {
-    size_t slash = m_path.rfind('/');
+    // A settings file that is a link (kept with the user's other dotfiles)
+    // stays a link: the file it points to is replaced, not the link.
+    std::string target = m_path;
+    struct stat info {};
+    if (::lstat(m_path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* resolved = ::realpath(m_path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    size_t slash = target.rfind('/');
     if (slash != std::string::npos && slash > 0)
-        MakeDirs(m_path.substr(0, slash));
-    std::string temp = m_path + ".tmp";
+        MakeDirs(target.substr(0, slash));
+    std::string temp = target + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -122,7 +149,7 @@ bool CProfile::Save() const
             return false;
         }
     }
-    if (std::rename(temp.c_str(), m_path.c_str()) != 0) {
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }
@@ -170,9 +197,13 @@ int CProfile::GetInt(const std::string& section, const std::string& key, int def
     return static_cast<int>(n);
 }
 
-void CProfile::WriteString(const std::string& section, const std::string& key,
+bool CProfile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value)
 {
+    // One entry is one line: a line break in a value (a file name may hold
+    // one) would write keys of its own into the file.
+    if (!Writable(section, "]") || !Writable(key, "=") || key.empty() || !Writable(value, ""))
+        return false;
     Section* target = nullptr;
     for (auto& s : m_sections)
         if (SameName(s.name, section))
@@ -184,12 +215,13 @@ void CProfile::WriteString(const std::string& section, const std::string& key,
     for (auto& [k, v] : target->entries)
         if (SameName(k, key)) {
             v = value;
-            return;
+            return true;
         }
     target->entries.emplace_back(key, value);
+    return true;
 }
 
-void CProfile::WriteInt(const std::string& section, const std::string& key, int value)
+bool CProfile::WriteInt(const std::string& section, const std::string& key, int value)
 {
-    WriteString(section, key, std::to_string(value));
+    return WriteString(section, key, std::to_string(value));
 }

@@ -18,10 +18,12 @@ public:
     CProfile() = default;
     explicit CProfile(std::string path) : m_path(std::move(path)) {}
 
-    // Reads the file. A missing, unreadable or garbled file leaves the
-    // profile empty (every read gives its default) and returns false.
+    // Reads the file (its first megabyte). A missing or unreadable file
+    // leaves the profile empty (every read gives its default) and returns
+    // false; lines that make no sense are skipped.
     bool Load();
-    // Writes the file through a temporary file renamed over the old one.
+    // Writes the file through a temporary file renamed over the old one
+    // (over the file a link points to, when the settings file is a link).
     // False when the location cannot be written (nothing else is lost).
     bool Save() const;
 
@@ -30,8 +32,11 @@ public:
     // Reads a decimal number (leading blanks and sign allowed); the default
     // when the key is missing or does not start with a number.
     int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    void WriteInt(const std::string& section, const std::string& key, int value);
+    // False (nothing stored) when the section, key or value would not stay
+    // one line of the file: a line break anywhere, "]" in the section name,
+    // "=" in the key or an empty key.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteInt(const std::string& section, const std::string& key, int value);
     bool HasKey(const std::string& section, const std::string& key) const;
 
     const std::string& Path() const { return m_path; }

@@ -103,6 +103,39 @@ TEST(FamilyCList, ComplexValuesStayComplex)
     EXPECT_EQ(BlockOf(back), data);
 }
 
+TEST(FamilyCValues, ComplexFlagWithoutRoomForTheImaginaryPart)
+{
+    // A value flagged complex in a block with no room for its imaginary
+    // part is written "1+0\{i}"; it must read back as it was, not make the
+    // saved file unreadable.
+    Bytes flagged = Element({0x90, 0x01});
+    struct Case {
+        const char* what;
+        Bytes header;
+        Bytes data;
+    } cases[] = {
+        {"list", McsHeader(5, "1LIST1", "", 23), Concat({Name8("L"), {1, 0}, kFF4, flagged})},
+        {"matrix", McsHeader(6, "MAT_A", "", 25), Concat({Name8("A"), {1, 0, 1, 0}, kFF4, flagged})},
+        {"variable", McsHeader(0, "A", "", 9), flagged},
+    };
+    for (const Case& c : cases) {
+        CMessageRecorder messages;
+        ItemPtr item(MakeItem(c.header, c.data));
+        std::string text = CatalogText(item.get());
+        EXPECT_NE(text.find(" 1+0\\{i}\r\n"), std::string::npos) << c.what;
+        ListPtr read(ReadCatalogText(text));
+        CTelvaObject* back = FirstLeaf(read.get());
+        ASSERT_TRUE(back) << c.what;
+        EXPECT_EQ(BlockOf(back), c.data) << c.what;
+        EXPECT_TRUE(messages.Records().empty()) << c.what;
+        // An imaginary part that is not zero still has no room: refused.
+        text.replace(text.find("1+0\\{i}"), 7, "1+2\\{i}");
+        read.reset(ReadCatalogText(text));
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_EQ(messages.Ids(), std::vector<long>{6006}) << c.what;
+    }
+}
+
 TEST(FamilyCList, WrapRules)
 {
     CMessageRecorder messages;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(StringTable, NumberedAndMissing)
 {
     EXPECT_STREQ(LoadString(1000), "TELVA VX-380");
@@ -48,6 +51,24 @@ TEST(Messages, TextIsCutAt1024Bytes)
     EXPECT_EQ(text, "TELVA VX-380");
     ShowError(1000, longArg.c_str());
     EXPECT_LE(rec.Records().back().text.size(), 1024u);
+}
+
+TEST(Messages, CutNeverSplitsACharacter)
+{
+    CMessageRecorder rec;
+    // Two-byte letters after the prefix: one of the two lengths puts the
+    // 1024-byte limit inside a letter.
+    std::string letters;
+    for (int i = 0; i < 700; ++i)
+        letters += "\xC4\x8D"; // č
+    for (const std::string& arg : {letters, "x" + letters}) {
+        std::string text = FormatMessage(6000, arg.c_str());
+        EXPECT_LE(text.size(), 1024u);
+        EXPECT_GE(text.size(), 1023u);
+        // Ends with a whole letter.
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(text.substr(text.size() - 2), "\xC4\x8D") << arg.size();
+    }
 }
 
 TEST(Profile, RoundTripAndDefaults)
@@ -116,4 +137,63 @@ TEST(EditBuffer, LinesAndCaret)
     b.SetCaret(0);
     b.InsertAtCaret("X");
     EXPECT_EQ(b.GetLine(0, 256), "Xab");
+}
+
+TEST(Profile, EntriesStayOneLineEach)
+{
+    CTempDir dir;
+    std::string path = dir.File("VX380.INI");
+    CProfile p(path);
+    ASSERT_TRUE(p.WriteString("Recent File List", "File1", "/home/a/b.cat"));
+    // A file name may hold a line break; written as it is it would add keys.
+    EXPECT_FALSE(p.WriteString("Recent File List", "File1", "/x\n[Option]\nCommOption=COM9:XON,1,1"));
+    EXPECT_FALSE(p.WriteString("Option", "Font\r", "1"));
+    EXPECT_FALSE(p.WriteString("Option", "A=B", "1"));
+    EXPECT_FALSE(p.WriteString("Option", "", "1"));
+    EXPECT_FALSE(p.WriteString("Op]tion", "Font", "1"));
+    ASSERT_TRUE(p.Save());
+    CProfile q(path);
+    ASSERT_TRUE(q.Load());
+    EXPECT_EQ(q.GetString("Recent File List", "File1", ""), "/home/a/b.cat");
+    EXPECT_FALSE(q.HasKey("Option", "CommOption"));
+    EXPECT_FALSE(q.HasKey("Option", "Font"));
+}
+
+TEST(Profile, EndlessFileIsReadOnlyInPart)
+{
+    // A device that never ends, or a giant file of one line, gives defaults
+    // without reading it all into memory.
+    CProfile endless("/dev/zero");
+    EXPECT_TRUE(endless.Load());
+    EXPECT_EQ(endless.GetInt("View", "ToolBar", 1), 1);
+
+    CTempDir dir;
+    std::string path = dir.File("VX380.INI");
+    WriteFileBytes(path, "[View]\nToolBar=0\n" + std::string(2 << 20, 'x') + "\nStatusBar=0\n");
+    CProfile big(path);
+    EXPECT_TRUE(big.Load());
+    EXPECT_EQ(big.GetInt("View", "ToolBar", 1), 0);
+    EXPECT_EQ(big.GetInt("View", "StatusBar", 1), 1); // beyond the first megabyte
+}
+
+TEST(Profile, SettingsFileThatIsALinkStaysALink)
+{
+    CTempDir dir;
+    std::string real = dir.File("dotfiles/VX380.INI");
+    CProfile first(real);
+    first.WriteInt("View", "ToolBar", 1);
+    ASSERT_TRUE(first.Save());
+    std::string link = dir.File("VX380.INI");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+
+    CProfile p(link);
+    ASSERT_TRUE(p.Load());
+    p.WriteInt("View", "ToolBar", 0);
+    ASSERT_TRUE(p.Save());
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    CProfile target(real);
+    ASSERT_TRUE(target.Load());
+    EXPECT_EQ(target.GetInt("View", "ToolBar", 1), 0);
 }

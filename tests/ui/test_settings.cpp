@@ -11,6 +11,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -77,14 +78,47 @@ TEST(AppSettings, GarbageGivesDefaultsAndKeepsGoodLines)
 
 TEST(AppSettings, UnreadableFileGivesDefaults)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     CTempDir dir;
-    WriteFileBytes(dir.File("VX380.INI"), "[Option]\nFont=-20\n");
-    chmod(dir.File("VX380.INI").c_str(), 0);
+    std::string path = dir.File("VX380.INI");
+    WriteFileBytes(path, "[Option]\nFont=-20\n");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    auto loadsDefaults = [&path] {
+        CAppSettings s;
+        return !s.Load(path) && s.fontHeight == -16 && s.modelLine == 3 && s.portName == "COM1";
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(loadsDefaults());
+        return;
+    }
+    // Root reads every file: the check runs in a child that gave up root.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        _exit(loadsDefaults() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(AppSettings, RecentFileWithLineBreakIsLeftOut)
+{
+    CTempDir dir;
+    std::string path = dir.File("VX380.INI");
     CAppSettings s;
-    EXPECT_FALSE(s.Load(dir.File("VX380.INI")));
-    ExpectDefaults(s);
+    s.recentFiles = {"/a/one.cat", "/b/x\n[Option]\nCommOption=COM2:XON,9600,1", "/c/two.cat"};
+    ASSERT_TRUE(s.Save(path));
+    CAppSettings back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.recentFiles, (std::vector<std::string>{"/a/one.cat", "/c/two.cat"}));
+    EXPECT_EQ(back.portName, "COM1");
+    EXPECT_EQ(back.baudText, "38400");
 }
 
 TEST(AppSettings, FallbackValues)

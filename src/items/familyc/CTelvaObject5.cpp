@@ -57,6 +57,26 @@ uint8_t* CTelvaObject5::HeaderBlock(int header, uint32_t* size) const
     return GetDataBlock(first, size);
 }
 
+void CTelvaObject5::CatalogNormalForm(int, std::vector<uint8_t>&, std::vector<uint8_t>&)
+{
+}
+
+void CTelvaObject5::EndName(std::vector<uint8_t>& bytes, size_t offset, size_t width)
+{
+    bool ended = false;
+    for (size_t i = offset; i < offset + width && i < bytes.size(); ++i) {
+        ended = ended || bytes[i] == 0xFF;
+        if (ended)
+            bytes[i] = 0xFF;
+    }
+}
+
+void CTelvaObject5::FillFrom(std::vector<uint8_t>& bytes, size_t from, size_t to, uint8_t value)
+{
+    for (size_t i = from; i < to && i < bytes.size(); ++i)
+        bytes[i] = value;
+}
+
 // ---------------------------------------------------------------------------
 // Defaults of the line's operations
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CTelvaObject5 : public CTelvaObject {
 public:
@@ -63,6 +64,13 @@ public:
     // no block.
     uint8_t* HeaderBlock(int header, uint32_t* size = nullptr) const;
 
+    // Evens out, in copies of a header and its data block, the differences
+    // a catalog entry cannot show and that carry no meaning: name bytes
+    // after the name's end, the 0xFF fill of a header, the spelling of a
+    // zero, bytes the line leaves uninterpreted. What is left differs only
+    // when a catalog file would change the data (FamilyCCompare.h).
+    virtual void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block);
+
 protected:
     // A header field of the given offset and width; null when the header is
     // missing or too short.
@@ -74,6 +82,11 @@ protected:
     // read back for the last header (DataSize bytes; more is refused).
     bool WriteHexDataRecord(CTextFile* writer, int header);
     bool ReadHexDataRecord(CTextFile* reader, uint32_t* size);
+    // For CatalogNormalForm: the bytes of a name field from its first 0xFF
+    // on become 0xFF; the bytes from `from` up to `to` become `value`.
+    static void EndName(std::vector<uint8_t>& bytes, size_t offset, size_t width);
+    static void FillFrom(std::vector<uint8_t>& bytes, size_t from, size_t to, uint8_t value);
+
     // A raw four-character field written as "<keyword><bytes>".
     bool WriteRawField(CTextFile* writer, const char* keyword, int header, int offset, int width);
 

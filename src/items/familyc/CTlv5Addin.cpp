@@ -18,6 +18,11 @@ uint32_t CTlv5Addin::DataSize(int header, int, int)
     return HeaderNumber(header, kCapacity, 4);
 }
 
+void CTlv5Addin::CatalogNormalForm(int, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>&)
+{
+    FillFrom(headerBytes, kSaveDrive + 4, kHeaderSize, 0xFF);
+}
+
 bool CTlv5Addin::WriteHeaderRecord(CTextFile* writer, int header)
 {
     // Numbers are unsigned 32-bit: written as such they read back whole.

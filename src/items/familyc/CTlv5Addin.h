@@ -22,6 +22,8 @@ public:
     bool CanOpenEntry(int, int, int) override { return false; }
     uint32_t DataSize(int header, int position, int part) override;
 
+    // The fill of bytes 24-37.
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
     bool WriteHeaderRecord(CTextFile* writer, int header) override;
     bool ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length) override;
     bool WriteDataRecord(CTextFile* writer, int header, int position) override;

@@ -31,6 +31,11 @@ int CTlv5BackUp::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint
     return std::memcmp(header + kMemoryType, bytes + kMemoryType, 4);
 }
 
+void CTlv5BackUp::CatalogNormalForm(int, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>&)
+{
+    FillFrom(headerBytes, kCapacity + 4, kHeaderSize, 0xFF);
+}
+
 bool CTlv5BackUp::WriteHeaderRecord(CTextFile* writer, int header)
 {
     return WriteRawField(writer, "Format:", header, 0, 4) && WriteLine(writer, "Type Number:") &&

@@ -23,6 +23,8 @@ public:
     // Equal memory types.
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
 
+    // The fill of bytes 12-37.
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
     bool WriteHeaderRecord(CTextFile* writer, int header) override;
     bool ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length) override;
     bool WriteDataRecord(CTextFile* writer, int header, int position) override;

@@ -44,6 +44,16 @@ void CTlv5LabelledValues::ShowInEditor(IEditBuffer* edit, int header)
         Show(edit, labels[i] + texts.DisplayText(i) + "\r\n");
 }
 
+void CTlv5LabelledValues::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes,
+                                            std::vector<uint8_t>& block)
+{
+    CTlv5Mcs::CatalogNormalForm(header, headerBytes, block);
+    int count = 0;
+    Labels(count);
+    size_t fits = block.size() / kElement;
+    NormaliseZeroElements(block.data(), static_cast<size_t>(count) < fits ? static_cast<size_t>(count) : fits);
+}
+
 bool CTlv5LabelledValues::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, uint32_t size)
 {
     int count = 0;

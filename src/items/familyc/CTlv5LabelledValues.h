@@ -12,6 +12,7 @@ public:
 
     // The title line of the view and then "label value" per element.
     void ShowInEditor(IEditBuffer* edit, int header) override;
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
 
     // The labels of the values, in order ("Xmin ", ...), and their number.
     virtual const char* const* Labels(int& count) const = 0;

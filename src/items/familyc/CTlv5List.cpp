@@ -89,6 +89,18 @@ void CTlv5List::ShowInEditor(IEditBuffer* edit, int header)
         Show(edit, Format("[%d] = ", i + 1) + texts.DisplayText(i) + "\r\n");
 }
 
+void CTlv5List::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block)
+{
+    CTlv5Mcs::CatalogNormalForm(header, headerBytes, block);
+    EndName(block, kListName, kNameWidth);
+    FillFrom(block, kCount + 2, kElements, 0xFF);
+    if (block.size() <= kElements)
+        return;
+    size_t n = block[kCount] | (block[kCount + 1] << 8);
+    size_t available = block.size() - kElements;
+    NormaliseZeroElements(block.data() + kElements, ElementSlots(block.data() + kElements, n, available));
+}
+
 bool CTlv5List::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, uint32_t size)
 {
     int n = size >= kCount + 2 ? data[kCount] | (data[kCount + 1] << 8) : 0;
@@ -142,10 +154,13 @@ bool CTlv5List::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& bl
             return false;
         std::memcpy(block.data() + realAt, real, kElement);
         if (complex) {
+            // A zero imaginary part needs no room: the block of a value
+            // flagged complex without one reads back as it was written.
             size_t imagAt = kElements + kElement * (n + i);
-            if (imagAt + kElement > size)
+            if (imagAt + kElement <= size)
+                std::memcpy(block.data() + imagAt, imag, kElement);
+            else if (!IsZeroElement(imag))
                 return false;
-            std::memcpy(block.data() + imagAt, imag, kElement);
         }
         return true;
     });

@@ -26,6 +26,9 @@ public:
     // of the current list file is listed as list file 1.
     CTelvaObject* WrapForCatalog() override;
     void ShowInEditor(IEditBuffer* edit, int header) override;
+    // Also the list name's end, bytes 10-13 (which no record holds) and
+    // the spelling of zeros.
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
 
     // The element count of a header (data bytes 8-9), 0 without data.
     virtual int GetElementCount(int header);

@@ -79,6 +79,20 @@ void CTlv5Matrix::ShowInEditor(IEditBuffer* edit, int header)
         Show(edit, Format("[%d,%d] = ", i / columns + 1, i % columns + 1) + texts.DisplayText(i) + "\r\n");
 }
 
+void CTlv5Matrix::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block)
+{
+    CTlv5Mcs::CatalogNormalForm(header, headerBytes, block);
+    EndName(block, kName, kNameWidth);
+    FillFrom(block, kColumns + 2, kElements, 0xFF);
+    int rows = 0, columns = 0;
+    Dimensions(block.data(), static_cast<uint32_t>(block.size()), rows, columns);
+    if (block.size() <= kElements)
+        return;
+    size_t n = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    size_t available = block.size() - kElements;
+    NormaliseZeroElements(block.data() + kElements, ElementSlots(block.data() + kElements, n, available));
+}
+
 bool CTlv5Matrix::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, uint32_t size)
 {
     int rows = 0, columns = 0;
@@ -138,9 +152,10 @@ bool CTlv5Matrix::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& 
         std::memcpy(block.data() + realAt, real, kElement);
         if (complex) {
             size_t imagAt = kElements + kElement * (n + i);
-            if (imagAt + kElement > size)
-                return false;
-            std::memcpy(block.data() + imagAt, imag, kElement);
+            if (imagAt + kElement <= size)
+                std::memcpy(block.data() + imagAt, imag, kElement);
+            else if (!IsZeroElement(imag))
+                return false;  // a zero imaginary part needs no room
         }
         return true;
     });

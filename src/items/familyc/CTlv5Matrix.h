@@ -20,6 +20,9 @@ public:
 
     std::string GetDisplayName() override { return "Matrix"; }
     void ShowInEditor(IEditBuffer* edit, int header) override;
+    // Also the name's end, bytes 12-15 (which no record holds) and the
+    // spelling of zeros.
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
 
     // Element count (rows x columns) of a header with its rows and columns.
     virtual int GetElementCount(int header, int* rows, int* columns);

@@ -171,6 +171,13 @@ bool CTlv5Mcs::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t len
     return true;
 }
 
+void CTlv5Mcs::CatalogNormalForm(int, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>&)
+{
+    EndName(headerBytes, kFileName, kNameWidth);
+    EndName(headerBytes, kOptionName, kNameWidth);
+    FillFrom(headerBytes, kOptionName + kNameWidth, kHeaderSize, 0xFF);
+}
+
 // ---------------------------------------------------------------------------
 // Data record
 

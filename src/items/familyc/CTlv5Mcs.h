@@ -38,6 +38,8 @@ public:
 
     bool WriteHeaderRecord(CTextFile* writer, int header) override;
     bool ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length) override;
+    // Name bytes after the names and the fill of bytes 26-37.
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
     bool WriteDataRecord(CTextFile* writer, int header, int position) override;
     bool ReadDataRecord(CTextFile* reader, uint32_t* size) override;
 

@@ -115,6 +115,17 @@ void CTlv5ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
     PutBig(size, h + kCapacity, 4);
 }
 
+void CTlv5ProgramFile::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block)
+{
+    CTlv5Mcs::CatalogNormalForm(header, headerBytes, block);
+    bool ended = false;
+    for (size_t i = kPassword; i < kPassword + kPasswordWidth && i < block.size(); ++i) {
+        ended = ended || block[i] == 0xFF;
+        if (ended)
+            block[i] = 0x00;
+    }
+}
+
 bool CTlv5ProgramFile::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, uint32_t size)
 {
     // The password field is zero-filled after the password; the reader

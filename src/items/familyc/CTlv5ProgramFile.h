@@ -30,6 +30,9 @@ public:
     // flag are kept; Capacity is the token count + 11. The item stays as it
     // was when memory runs out.
     void StoreFromEditor(IEditBuffer* edit, int header) override;
+    // Also the password's fill: 0xFF after it (which no text can hold)
+    // counts as the 0 bytes the record reader supplies.
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
 
 protected:
     bool WriteRecordLines(CTextFile* writer, int header, const uint8_t* data, uint32_t size) override;

@@ -37,6 +37,12 @@ CTelvaObject* CTlv5Special::WrapForCatalog()
     return collection;
 }
 
+void CTlv5Special::CatalogNormalForm(int, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>&)
+{
+    EndName(headerBytes, kOptionName, kNameWidth);
+    FillFrom(headerBytes, kOptionName + kNameWidth, kHeaderSize, 0xFF);
+}
+
 bool CTlv5Special::WriteHeaderRecord(CTextFile* writer, int header)
 {
     const uint8_t* h = HeaderField(header, 0, kHeaderSize);

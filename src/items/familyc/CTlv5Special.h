@@ -29,6 +29,8 @@ public:
     // Headers only; a declined header ends the item (CTelvaObject5Link.cpp).
     bool SendItem(CLinkChannel* link) override;
 
+    // The option name's end and the fill of bytes 14-37.
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
     bool WriteHeaderRecord(CTextFile* writer, int header) override;
     bool ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length) override;
     bool ReadDataRecord(CTextFile* reader, uint32_t* size) override;

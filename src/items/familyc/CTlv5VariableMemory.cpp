@@ -33,6 +33,13 @@ void CTlv5VariableMemory::ShowInEditor(IEditBuffer* edit, int)
     }
 }
 
+void CTlv5VariableMemory::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes,
+                                            std::vector<uint8_t>& block)
+{
+    CTlv5Mcs::CatalogNormalForm(header, headerBytes, block);
+    NormaliseZeroElements(block.data(), ElementSlots(block.data(), 1, block.size()));
+}
+
 bool CTlv5VariableMemory::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, uint32_t size)
 {
     CElementTexts texts(data, 1, size);
@@ -43,12 +50,15 @@ bool CTlv5VariableMemory::ReadRecordLines(CTextFile* reader, int, std::vector<ui
 {
     return ReadIndexedValues(reader, 1, [&](const uint32_t* index, const uint8_t* real, const uint8_t* imag,
                                             bool complex) {
-        // One value, numbered 1; the imaginary part needs the 18-byte form.
-        if (index[0] != 1 || block.size() < kElement || (complex && block.size() < 2 * kElement))
+        // One value, numbered 1; an imaginary part other than zero needs
+        // the 18-byte form.
+        if (index[0] != 1 || block.size() < kElement)
             return false;
         std::memcpy(block.data(), real, kElement);
-        if (complex)
+        if (complex && block.size() >= 2 * kElement)
             std::memcpy(block.data() + kElement, imag, kElement);
+        else if (complex && !IsZeroElement(imag))
+            return false;
         return true;
     });
 }

@@ -13,6 +13,7 @@ public:
     std::string GetDisplayName() override { return "Alpha-Mem"; }
     // "Alpha Memory:", then per header the file name, "=" and the value.
     void ShowInEditor(IEditBuffer* edit, int header) override;
+    void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;
 
 protected:
     bool WriteRecordLines(CTextFile* writer, int header, const uint8_t* data, uint32_t size) override;

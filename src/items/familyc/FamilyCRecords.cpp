@@ -320,6 +320,40 @@ std::string CElementTexts::DisplayText(int index)
     return m_number.GetText();
 }
 
+bool IsZeroElement(const uint8_t* element)
+{
+    if (!element || (element[1] & 0x0F) != 0)
+        return false;
+    for (int i = 2; i < kElement; ++i)
+        if (element[i] != 0)
+            return false;
+    return true;
+}
+
+void NormaliseZeroElements(uint8_t* elements, size_t count)
+{
+    for (size_t k = 0; elements && k < count; ++k) {
+        uint8_t* e = elements + k * kElement;
+        if (!IsZeroElement(e))
+            continue;
+        e[0] = static_cast<uint8_t>((e[0] & 0x80) | 0x10);
+        std::memset(e + 1, 0, kElement - 1);
+    }
+}
+
+size_t ElementSlots(const uint8_t* elements, size_t count, size_t available)
+{
+    size_t fits = elements ? available / kElement : 0;
+    size_t slots = count;
+    for (size_t k = 0; k < count && k < fits; ++k) {
+        if (elements[k * kElement] & 0x80) {
+            slots = 2 * count;
+            break;
+        }
+    }
+    return slots < fits ? slots : fits;
+}
+
 bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9])
 {
     std::memset(real, 0, kElement);

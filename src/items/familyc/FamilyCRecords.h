@@ -105,6 +105,16 @@ private:
     int m_count;
     size_t m_available;
 };
+// True when the element's mantissa digits are all zero: a zero, whatever
+// its sign, exponent or flags say.
+bool IsZeroElement(const uint8_t* element);
+// Writes every zero among `count` elements in one spelling (keeping the
+// complex flag); the other elements stay as they are.
+void NormaliseZeroElements(uint8_t* elements, size_t count);
+// The number of elements an array of `count` values holds: 2 * count when
+// one of them has the complex flag, else count; never more than fit into
+// `available` bytes.
+size_t ElementSlots(const uint8_t* elements, size_t count, size_t available);
 // Parses a value text into real[9] and imag[9]; true when the text is
 // complex (imag set), false for a real value (imag zeroed).
 bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9]);
