@@ -1,0 +1,30 @@
+#include "csv/CsvMessages.h"
+
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string FormatNumber(const char* format, int value)
+{
+    char buffer[256];
+    int n = std::snprintf(buffer, sizeof buffer, format, value);
+    return n < 0 ? std::string(format) : std::string(buffer);
+}
+
+} // namespace
+
+void ShowCsvError(int row, int column)
+{
+    std::string text = FormatNumber(LoadText("csv.error.row"), row);
+    if (column > 0)
+        text += FormatNumber(LoadText("csv.error.column"), column);
+    if (IMessageHandler* handler = GetMessageHandler()) {
+        handler->Show(MessageKind::Error, kMsgCsvError, text, MB_OK);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
