@@ -153,6 +153,34 @@ TEST(CliConvert, RoundTripsKeepTheItems)
     }
 }
 
+// To the other line and back: what both lines share comes back as it was.
+TEST(CliConvert, ModelLineConversionKeepsWhatBothLinesShare)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyb/whole-document.cat");
+    CliResult there = RunCli({"convert", source, dir.File("c.tlv"), "--model", "symbola"});
+    ASSERT_EQ(there.status, 0) << there.err;
+    CliResult listed = RunCli({"list", dir.File("c.tlv")});
+    EXPECT_EQ(SplitLines(listed.out).at(0), "SYMBOLA RK");
+    EXPECT_NE(listed.out.find("MAT_A"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("BACKUP"), std::string::npos) << "a backup has no counterpart";
+
+    CliResult back = RunCli({"convert", dir.File("c.tlv"), dir.File("b.cat"), "--model", "rk"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(SplitLines(RunCli({"list", dir.File("b.cat")}).out).at(0), "rk-3100/5600");
+    for (const char* entry : {"HELLO", "Mat A", "List 1"})
+        EXPECT_EQ(RunCli({"show", dir.File("b.cat"), entry}).out, RunCli({"show", source, entry}).out) << entry;
+    // Asking for the file's own line changes nothing.
+    ASSERT_EQ(RunCli({"convert", source, dir.File("same.tlv"), "--model", "rk"}).status, 0);
+    EXPECT_EQ(RunCli({"show", dir.File("same.tlv")}).out, RunCli({"show", source}).out);
+
+    // Nothing of a backup survives: the program's message, no file.
+    CliResult lost = RunCli({"convert", DataFile("familyc/backup.cat"), dir.File("lost.cat"), "--model", "rk"});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.err, "vx380cli: Data generovaná konverzí jsou ztracená\n");
+    EXPECT_FALSE(Exists(dir.File("lost.cat")));
+}
+
 TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)
 {
     CTempDir dir;

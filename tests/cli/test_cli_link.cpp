@@ -100,6 +100,26 @@ TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
     }
 }
 
+// A file of the other line is converted for the calculator; the simulated
+// calculator expects the converted packets.
+TEST(CliSend, ConvertsForACalculatorOfTheOtherLine)
+{
+    struct Case {
+        const char* fixture;
+        const char* model;
+    };
+    const Case cases[] = {{"familyb/whole-document.cat", "symbola"}, {"familyc/items.tlv", "rk"}};
+    for (const Case& c : cases) {
+        const std::string source = DataFile(c.fixture);
+        CSimulatorProcess sim({"--receive", source, "--model", c.model});
+        ASSERT_TRUE(sim.Ok()) << c.fixture;
+        CliResult r = RunCli(Args({"send", "--model", c.model}, Args(FastLink(sim.Device()), {source})));
+        CliResult calculator = sim.Wait();
+        EXPECT_EQ(r.status, 0) << c.fixture << ": " << Describe(r);
+        EXPECT_EQ(calculator.status, 0) << c.fixture << ": " << Describe(calculator);
+    }
+}
+
 TEST(CliSend, SendsOnlyTheChosenEntries)
 {
     CTempDir dir;
