@@ -49,8 +49,8 @@ std::string Trim(const std::string& text)
     return text.substr(start, end - start);
 }
 
-// One line from standard input without its line end; false at the end of
-// the input or when Ctrl+C came.
+} // namespace
+
 bool ReadAnswerLine(std::string& line)
 {
     line.clear();
@@ -68,8 +68,6 @@ bool ReadAnswerLine(std::string& line)
         return n == 0 && !line.empty();
     }
 }
-
-} // namespace
 
 void PrintReason(const std::string& text)
 {

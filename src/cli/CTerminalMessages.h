@@ -53,6 +53,9 @@ private:
 // Prints "vx380cli: <text>" on stderr (clearing a progress bar first) as
 // the reason of a failure.
 void PrintReason(const std::string& text);
+// One line from standard input without its line end; false at the end of
+// the input or when Ctrl+C came.
+bool ReadAnswerLine(std::string& line);
 // The same for a remark that is no failure.
 void Note(const std::string& text);
 // Whether a reason has been printed (an error or information message

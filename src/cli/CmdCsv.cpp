@@ -1,13 +1,17 @@
 // csv-import and csv-export: lists and matrices to and from CSV files.
 
+#include "cli/CCsvExportAnswers.h"
+#include "cli/CItemTree.h"
 #include "cli/CTerminalMessages.h"
 #include "cli/CatalogFiles.h"
 #include "cli/Commands.h"
+#include "csv/CsvExport.h"
 #include "csv/CsvImport.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -79,5 +83,55 @@ int RunCsvImport(int argc, char** argv, int first)
         return Failed(csv + " holds no values; nothing written");
     if (!WriteItemFile(out, list.get()))
         return Failed("cannot write " + out);
+    return kExitOk;
+}
+
+int RunCsvExport(int argc, char** argv, int first)
+{
+    CArgs args({{"--help", false}, {"--overwrite", true}});
+    int status = 0;
+    if (!ParseCommandArgs("csv-export", args, argc, argv, first, &status))
+        return status;
+    if (args.Operands().size() < 2)
+        return UsageError("csv-export", "missing FILE or DIR");
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    bool interactive = ::isatty(STDIN_FILENO) == 1;
+    if (args.Has("--overwrite")) {
+        std::string answer = args.Value("--overwrite");
+        if (answer == "yes")
+            policy = CTerminalMessages::Policy::Yes;
+        else if (answer == "no")
+            policy = CTerminalMessages::Policy::No;
+        else if (answer == "ask")
+            interactive = true;
+        else
+            return UsageError("csv-export", "--overwrite takes ask, yes or no");
+    }
+    const std::string& path = args.Operands()[0];
+    const std::string& directory = args.Operands()[1];
+
+    int family = 0;
+    ListPtr list(ReadItemFile(path, 5, &family));
+    if (!list)
+        return Failed("cannot read " + path);
+    if (args.Operands().size() > 2) {
+        CItemTree tree(list.get(), family);
+        std::vector<size_t> chosen;
+        for (size_t a = 2; a < args.Operands().size(); ++a) {
+            std::vector<size_t> found = tree.Find(args.Operands()[a]);
+            if (found.empty())
+                return Failed("no entry " + args.Operands()[a] + " in " + path);
+            chosen.insert(chosen.end(), found.begin(), found.end());
+        }
+        ListPtr copies(tree.CopySelection(chosen));
+        if (!copies)
+            return Failed("cannot copy the chosen entries");
+        list = std::move(copies);
+    }
+    CCsvExportAnswers answers(policy, interactive);
+    if (!ExportCsv(list.get(), directory, answers))
+        return Failed("the export to " + directory + " failed");
+    if (answers.Cancelled())
+        return Failed("export stopped; the files written so far stay");
     return kExitOk;
 }

@@ -70,14 +70,18 @@ const CommandInfo kCommands[] = {
      ".dib), TIFF (.tif), PCX (.pcx) or PNG (.png) file. The line runs at\n"
      "9600 baud.\n"
      "  --port P, --parity X, --timeout S   as for 'receive'\n"},
-    {"csv-export", RunCsvExport, "csv-export FILE DIR",
-     "Usage: vx380cli csv-export FILE DIR [ENTRY...]\n"
+    {"csv-export", RunCsvExport, "csv-export FILE DIR [ENTRY...]",
+     "Usage: vx380cli csv-export [--overwrite ask|yes|no] FILE DIR [ENTRY...]\n"
      "\n"
      "Writes the lists, matrices and list files of FILE (or of the chosen\n"
-     "entries) as CSV files into DIR. Items of the rk-3100/RKC-5600 line are\n"
-     "converted to the SYMBOLA RK line first.\n"
-     "  --overwrite yes|no  when a CSV file exists already: replace it, or\n"
-     "                      skip it (default: ask on a terminal, else skip)\n"},
+     "entries, numbers from 'list' or names) as CSV files into DIR. Items of\n"
+     "the rk-3100/RKC-5600 line are converted to the SYMBOLA RK line first;\n"
+     "lists and matrices with complex numbers are passed over.\n"
+     "  --overwrite X   when a CSV file of that name exists: ask (Enter keeps\n"
+     "                  the name, another name saves under it, \"-\" skips the\n"
+     "                  file, the end of the input stops the export; the\n"
+     "                  default on a terminal), yes (replace it) or no (skip\n"
+     "                  it; the default without a terminal)\n"},
     {"csv-import", RunCsvImport, "csv-import CSV (--matrix L | --list N [--file F] | --list-file F) OUT",
      "Usage: vx380cli csv-import CSV (--matrix L | --list N [--file F] | --list-file F) OUT\n"
      "\n"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(CliCsvImport, MakesAMatrixAListOrAListFile)
@@ -75,6 +77,81 @@ TEST(CliCsvImport, BadInputExitsWithTheReasonAndWritesNothing)
     }
     EXPECT_FALSE(Exists(out));
     EXPECT_FALSE(Exists(dir.File("out.csv")));
+}
+
+TEST(CliCsvExport, WritesListsAndMatricesThatImportBack)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyc/items.cat");
+    CliResult r = RunCli({"csv-export", source, dir.Path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    // The complex list 2 has no CSV form; the list of the list file and the
+    // matrix have.
+    std::vector<std::string> files = DirectoryEntries(dir.Path());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string> {"File2.CSV", "MAT_A.CSV"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("MAT_A.CSV")), "1,2\r3,4\r");
+    EXPECT_EQ(ReadFileBytes(dir.File("File2.CSV")), "1.5\r-1E01\r0\r");
+
+    ASSERT_EQ(RunCli({"csv-import", dir.File("MAT_A.CSV"), "--matrix", "A", dir.File("back.cat")}).status, 0);
+    EXPECT_EQ(RunCli({"show", dir.File("back.cat"), "MAT_A"}).out, RunCli({"show", source, "MAT_A"}).out);
+
+    // Chosen entries only; items of the rk-3100/RKC-5600 line are converted.
+    CTempDir chosen;
+    CliResult b = RunCli({"csv-export", DataFile("familyb/whole-document.cat"), chosen.Path(), "Mat A"});
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(DirectoryEntries(chosen.Path()), (std::vector<std::string> {"MAT_A.CSV"}));
+    EXPECT_EQ(ReadFileBytes(chosen.File("MAT_A.CSV")), "1,2.5\r-3,1E-02\r");
+}
+
+TEST(CliCsvExport, ExistingFilesAreKeptReplacedOrRenamedAsAnswered)
+{
+    const std::string source = DataFile("familyc/items.cat");
+    struct Case {
+        std::vector<std::string> options;
+        std::string input;
+        int status;
+        std::string matrixFile;  // MAT_A.CSV afterwards
+        const char* renamed;     // the file written instead, or null
+    };
+    const std::string old = "old\r";
+    const Case cases[] = {
+        {{}, "", 0, old, nullptr},  // no terminal: skipped
+        {{"--overwrite", "no"}, "", 0, old, nullptr},
+        {{"--overwrite", "yes"}, "", 0, "1,2\r3,4\r", nullptr},
+        {{"--overwrite", "ask"}, "\n", 0, "1,2\r3,4\r", nullptr},
+        {{"--overwrite", "ask"}, "-\n", 0, old, nullptr},
+        {{"--overwrite", "ask"}, "matrix\n", 0, old, "matrix.CSV"},
+        {{"--overwrite", "ask"}, "", 1, old, nullptr},
+    };
+    for (const Case& c : cases) {
+        CTempDir dir;
+        ASSERT_TRUE(WriteFileBytes(dir.File("MAT_A.CSV"), old));
+        CliOptions options;
+        options.input = c.input;
+        CliResult r = RunCli(Args({"csv-export"}, Args(c.options, {source, dir.Path(), "MAT_A"})), options);
+        EXPECT_EQ(r.status, c.status) << c.input << ": " << r.err;
+        EXPECT_NE(r.err.find("Tento soubor už existuje: MAT_A.CSV"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFileBytes(dir.File("MAT_A.CSV")), c.matrixFile) << c.input;
+        EXPECT_EQ(DirectoryEntries(dir.Path()).size(), c.renamed ? 2u : 1u) << c.input;
+        if (c.renamed) {
+            EXPECT_EQ(ReadFileBytes(dir.File(c.renamed)), "1,2\r3,4\r");
+        }
+    }
+}
+
+TEST(CliCsvExport, NothingExportableOrNowhereToWrite)
+{
+    CTempDir dir;
+    CliResult nothing = RunCli({"csv-export", DataFile("familyc/backup.cat"), dir.Path()});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err.rfind("vx380cli: Chyba CSV: Vybral jsi nekompatibilní data", 0), 0u) << nothing.err;
+    EXPECT_TRUE(IsOneLineReason(nothing.err)) << nothing.err;
+    CliResult nowhere = RunCli({"csv-export", DataFile("familyc/items.cat"), dir.File("missing")});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "vx380cli: Selhalo uložení\n");
+    EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
 }
 
 } // namespace

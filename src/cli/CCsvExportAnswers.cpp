@@ -1,0 +1,46 @@
+#include "cli/CCsvExportAnswers.h"
+
+#include "cli/CTerminalProgress.h"
+#include "platform/StringTable.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+ICsvExportHost::Answer CCsvExportAnswers::AskExistingFile(std::string& name)
+{
+    const std::string caption = LoadText("dlg.3096.caption");
+    if (m_policy == CTerminalMessages::Policy::Yes) {
+        Note(caption + ": " + name + " (replaced)");
+        return answerSave;
+    }
+    if (m_policy == CTerminalMessages::Policy::No ||
+        (m_policy == CTerminalMessages::Policy::Ask && !m_interactive)) {
+        Note(caption + ": " + name + " (skipped)");
+        return answerSkip;
+    }
+    CTerminalProgress::BreakLine();
+    std::fprintf(stderr, "vx380cli: %s: %s\n%s [%s] ", caption.c_str(), name.c_str(), LoadText("dlg.3096.name"),
+                 name.c_str());
+    std::fflush(stderr);
+    std::string line;
+    if (!ReadAnswerLine(line)) {
+        std::fprintf(stderr, "\n");
+        m_cancelled = true;
+        return answerCancel;
+    }
+    if (!::isatty(STDIN_FILENO))
+        std::fprintf(stderr, "%s\n", line.c_str());
+    if (line == "-")
+        return answerSkip;
+    if (!line.empty())
+        name = line;
+    return answerSave;
+}
+
+void CCsvExportAnswers::Beep()
+{
+    if (::isatty(STDERR_FILENO)) {
+        std::fputs("\a", stderr);
+        std::fflush(stderr);
+    }
+}
