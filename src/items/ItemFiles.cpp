@@ -7,6 +7,7 @@
 #include "items/FamilyBFiles.h"
 #include "items/FamilyDispatch.h"
 #include "items/ItemCompare.h"
+#include "items/familyc/FamilyCCompare.h"
 #include "platform/Messages.h"
 
 #include <cstring>
@@ -35,15 +36,17 @@ bool IsFamilyB(const CItemList* list)
 }
 
 // Escape names are matched greedily, so bytes that stood side by side can
-// read back as another code; only reading the file shows it.
-bool CatalogReadsBack(const std::string& written, CItemList* list)
+// read back as another code; only reading the file shows it. SYMBOLA RK
+// items are compared by what their records mean (a zero may come back in
+// another spelling), so only a real change asks the question.
+bool CatalogReadsBack(const std::string& written, CItemList* list, bool familyB)
 {
     CItemList* back = nullptr;
     {
         CSilentMessages silent;
         back = ReadCatalogFile(written);
     }
-    bool same = back && SameItemLists(back, list);
+    bool same = back && (familyB ? SameItemLists(back, list) : SameFamilyCCatalogLists(back, list));
     DestroyList(back);
     return same;
 }
@@ -146,7 +149,7 @@ bool WriteCatalogFile(const std::string& fileName, CItemList* list)
             writer.AbandonSave();
             return false;
         }
-        if (familyB && !CatalogReadsBack(writer.GetTempName(), list) &&
+        if (!CatalogReadsBack(writer.GetTempName(), list, familyB) &&
             AskQuestion(6951, MB_YESNO, fileName.c_str()) != IDYES) {
             writer.AbandonSave();
             return false;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -149,4 +150,84 @@ TEST(FamilyCFiles, CatalogWithUnixLineEndsReadsTheSame)
     ASSERT_TRUE(original);
     ASSERT_TRUE(edited);
     EXPECT_TRUE(SameItemLists(original.get(), edited.get()));
+}
+
+namespace {
+
+CItemList* ListOf(std::initializer_list<CTelvaObject*> items)
+{
+    auto* list = new CItemList;
+    for (CTelvaObject* item : items)
+        list->push_back(item);
+    return list;
+}
+
+} // namespace
+
+TEST(FamilyCSave, SpellingsWithoutMeaningAskNothing)
+{
+    // Bytes a catalog record does not hold and that mean nothing: a zero
+    // spelt 00 or as -0, list bytes 10-13, a password filled with 0xFF,
+    // name bytes after the name's end, the header's fill. Items that the
+    // reader groups and orders otherwise (a "Y=Data" window and factor not
+    // yet in their collection, a program between them) lose nothing either.
+    Bytes zeros = Concat({Bytes(9, 0x00), Element({0x50})});
+    Bytes list = Concat({{'L', 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 2, 0, 0, 0, 0, 0}, zeros});
+    Bytes program = McsHeader(1, "P", "", 12);
+    program[12] = 0x00;  // after the name's end
+    program[30] = 0x00;  // fill
+    Bytes window = McsHeader(5, "VWIN", "Y=Data", 99);
+    ListPtr items(ListOf({
+        MakeItem(McsHeader(5, "1LIST1", "", static_cast<uint32_t>(list.size())), list),
+        MakeItem(window, Bytes(99, 0)),
+        MakeItem(program, Concat({{'A', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, {'X', 0}})),
+        MakeItem(McsHeader(5, "FACTOR", "", 18), Bytes(18, 0)),
+    }));
+    CMessageRecorder messages;
+    CTempDir dir;
+    ASSERT_TRUE(WriteCatalogFile(dir.File("s.cat"), items.get()));
+    EXPECT_TRUE(messages.Records().empty());
+}
+
+TEST(FamilyCSave, DataACatalogWouldChangeIsAskedAbout)
+{
+    struct Case {
+        const char* what;
+        std::function<CItemList*()> make;
+    } cases[] = {
+        {"a program byte 0xFF, which ends the text",
+         [] { return ListOf({MakeItem(McsHeader(1, "P", "", 14), Concat({Bytes(10, 0), {'X', 0xFF, 'Y', 0}}))}); }},
+        {"a graph function's final byte",
+         [] { return ListOf({MakeItem(McsHeader(2, "Y1", "", 6), {0x08, 0x01, 1, 0, 'X', 0x05})}); }},
+        {"two specials, of which the reader keeps one",
+         [] {
+             return ListOf({MakeItem(SpecialHeader(1, 0, "Y=Data")), MakeItem(SpecialHeader(2, 0, "Y=Data"))});
+         }},
+        {"a list of another list file, renamed when read",
+         [] { return ListOf({MakeItem(McsHeader(5, "3LIST1", "", 14), Concat({Bytes{'L', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0, 0}, Bytes(4, 0xFF)}))}); }},
+    };
+    for (const Case& c : cases) {
+        CTempDir dir;
+        std::string path = dir.File("c.cat");
+        WriteFileBytes(path, "old");
+        ListPtr items(c.make());
+        {
+            CMessageRecorder messages;
+            messages.Answer(IDNO);
+            EXPECT_FALSE(WriteCatalogFile(path, items.get())) << c.what;
+            EXPECT_EQ(messages.Ids(), std::vector<long>{6951}) << c.what;
+            EXPECT_EQ(ReadFileBytes(path), "old") << c.what;
+        }
+        CMessageRecorder messages;
+        messages.Answer(IDYES);
+        EXPECT_TRUE(WriteCatalogFile(path, items.get())) << c.what;
+        EXPECT_EQ(messages.Ids(), std::vector<long>{6951}) << c.what;
+        EXPECT_NE(ReadFileBytes(path), "old") << c.what;
+        // The raw item file keeps them as they are.
+        messages.Clear();
+        ASSERT_TRUE(WriteRawItemFile(dir.File("c.tlv"), items.get())) << c.what;
+        ListPtr back(ReadRawItemFile(dir.File("c.tlv")));
+        ASSERT_TRUE(back) << c.what;
+        EXPECT_TRUE(messages.Records().empty()) << c.what;
+    }
 }

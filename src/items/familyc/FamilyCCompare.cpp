@@ -1,56 +1,76 @@
 #include "items/familyc/FamilyCCompare.h"
 
-#include "items/ItemCompare.h"
 #include "items/familyc/CTelvaObject5.h"
 
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-// Copies of a header and its data block, evened out for comparing.
-void NormalCopy(CTelvaObject5* item, int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block)
+struct Entry {
+    std::string cls;
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> block;
+
+    bool operator<(const Entry& other) const
+    {
+        return std::tie(cls, header, block) < std::tie(other.cls, other.header, other.block);
+    }
+    bool operator==(const Entry& other) const
+    {
+        return cls == other.cls && header == other.header && block == other.block;
+    }
+};
+
+// Every header of the list's leaves with its data block, evened out. False
+// for a leaf that holds blocks no header stands for (no file keeps them).
+bool Collect(const CItemList* list, std::vector<Entry>& entries)
 {
-    uint16_t headerSize = 0;
-    const uint8_t* h = item->GetHeader(header, &headerSize);
-    headerBytes.assign(h, h + (h ? headerSize : 0));
-    uint32_t size = 0;
-    const uint8_t* data = item->HeaderBlock(header, &size);
-    block.assign(data, data + (data ? size : 0));
-    item->CatalogNormalForm(header, headerBytes, block);
+    if (!list)
+        return true;
+    for (CTelvaObject* item : *list) {
+        if (!item)
+            continue;
+        if (item->GetChildCount() > 0) {
+            if (!Collect(item->GetChildren(), entries))
+                return false;
+            continue;
+        }
+        auto* leaf = dynamic_cast<CTelvaObject5*>(item);
+        int records = 0;
+        for (int h = 0; h < item->GetHeaderCount(); ++h) {
+            Entry entry;
+            entry.cls = item->GetClassName();
+            uint16_t headerSize = 0;
+            const uint8_t* bytes = item->GetHeader(h, &headerSize);
+            if (bytes)
+                entry.header.assign(bytes, bytes + headerSize);
+            if (leaf) {
+                uint32_t size = 0;
+                const uint8_t* data = leaf->HeaderBlock(h, &size);
+                if (data)
+                    entry.block.assign(data, data + size);
+                records += leaf->GetRecordCount(h);
+                leaf->CatalogNormalForm(h, entry.header, entry.block);
+            }
+            entries.push_back(std::move(entry));
+        }
+        if (!leaf || item->GetDataBlockCount() != records)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-bool SameFamilyCCatalogItem(CTelvaObject* a, CTelvaObject* b)
-{
-    if (!a || !b)
-        return a == b;
-    auto* ca = dynamic_cast<CTelvaObject5*>(a);
-    auto* cb = dynamic_cast<CTelvaObject5*>(b);
-    if (!ca || !cb)
-        return SameItemContents(a, b);
-    if (std::strcmp(a->GetClassName(), b->GetClassName()) != 0 || a->GetHeaderCount() != b->GetHeaderCount() ||
-        a->GetDataBlockCount() != b->GetDataBlockCount())
-        return false;
-    std::vector<uint8_t> ha, hb, da, db;
-    for (int i = 0; i < a->GetHeaderCount(); ++i) {
-        NormalCopy(ca, i, ha, da);
-        NormalCopy(cb, i, hb, db);
-        if (ha != hb || da != db)
-            return false;
-    }
-    return SameFamilyCCatalogLists(a->GetChildren(), b->GetChildren());
-}
-
 bool SameFamilyCCatalogLists(const CItemList* a, const CItemList* b)
 {
-    size_t na = a ? a->size() : 0;
-    size_t nb = b ? b->size() : 0;
-    if (na != nb)
+    std::vector<Entry> ea, eb;
+    if (!Collect(a, ea) || !Collect(b, eb) || ea.size() != eb.size())
         return false;
-    for (size_t i = 0; i < na; ++i)
-        if (!SameFamilyCCatalogItem((*a)[i], (*b)[i]))
-            return false;
-    return true;
+    std::sort(ea.begin(), ea.end());
+    std::sort(eb.begin(), eb.end());
+    return ea == eb;
 }
