@@ -176,7 +176,8 @@ TEST(FamilyAPackets, CountsLengthsAndProgressRanges)
                         code == "GA" || code == "MA";
         EXPECT_EQ(link.groupSize, counting ? 16000 : 0) << code;
     }
-    EXPECT_EQ(CreateFamilyAItem(reinterpret_cast<const uint8_t*>("PZ"), 38)->FirstBlockSize(), 190);
+    std::unique_ptr<CTelvaObject3> pz(CreateFamilyAItem(reinterpret_cast<const uint8_t*>("PZ"), 38));
+    EXPECT_EQ(pz->FirstBlockSize(), 190);
 }
 
 TEST(FamilyAPrograms, OneProgramAndItsEmptyForms)
@@ -790,4 +791,25 @@ TEST(FamilyAFiles, ConvertedItemsSurviveACatalogFileAndBack)
     ASSERT_NE(again.list, nullptr);
     EXPECT_EQ(CountHeaders(again.list), CountHeaders(read.list));
     EXPECT_EQ(again.list->size(), read.list->size());
+}
+
+TEST(FamilyAFiles, MemoryRunningOutDuringTheConversionIsAFailureNotNothing)
+{
+    std::string stream = Frame(Header("P1", {{2, Big(102, 3)}})) + Frame(std::string(99, 'A') + "\xFF");
+    auto wire = ReadWireItem(stream);
+    ASSERT_TRUE(wire);
+    CMessageRecorder messages;
+    CTelvaObject::SetAllocationLimitForTesting(50);
+    CItemList* list = nullptr;
+    bool ok = ConvertFamilyAItem(wire.get(), &list);
+    CTelvaObject::SetAllocationLimitForTesting(SIZE_MAX);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(messages.Ids(), std::vector<long>{6036});
+
+    // Without the limit the same item converts.
+    ok = ConvertFamilyAItem(wire.get(), &list);
+    EXPECT_TRUE(ok);
+    ASSERT_NE(list, nullptr);
+    DestroyList(list);
 }
