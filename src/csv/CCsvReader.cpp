@@ -32,8 +32,9 @@ int CCsvReader::Next()
 CCsvReader::Result CCsvReader::ReadRow(std::vector<std::string>& cells, size_t columnLimit)
 {
     cells.clear();
-    m_rowHadCells = false;
+    m_rowHadValues = false;
     m_errorColumn = 0;
+    m_beyondColumn = 0;
     if (Peek() < 0)
         return m_failed ? readError : endOfFile;
 
@@ -45,9 +46,12 @@ CCsvReader::Result CCsvReader::ReadRow(std::vector<std::string>& cells, size_t c
 
     auto endCell = [&](bool empty) {
         ++column;
-        m_rowHadCells = true;
+        if (!empty)
+            m_rowHadValues = true;
         if (column <= columnLimit)
             cells.push_back(empty ? std::string() : cell);
+        else if (!empty && m_beyondColumn == 0)
+            m_beyondColumn = static_cast<int>(column);
         cell.clear();
         inCell = false;
     };

@@ -52,7 +52,9 @@ struct Grid {
     const Element& At(int r, int c) const { return cells[static_cast<size_t>(r) * columns + c]; }
 };
 
-bool ReadGrid(CCsvReader& reader, size_t limit, const std::string& source, Grid& grid)
+// `strict`: a value beyond the column limit is an error (a matrix would
+// lose it) rather than a column not asked for.
+bool ReadGrid(CCsvReader& reader, size_t limit, bool strict, const std::string& source, Grid& grid)
 {
     std::vector<std::vector<Element>> rows;
     std::vector<std::string> cells;
@@ -69,7 +71,7 @@ bool ReadGrid(CCsvReader& reader, size_t limit, const std::string& source, Grid&
         ++row;
         if (row > kCsvMaxRows) {
             // Values past the last row a list or matrix holds would be lost.
-            if (reader.RowHadCells()) {
+            if (reader.RowHadValues()) {
                 ShowCsvError(row, 0);
                 return false;
             }
@@ -88,6 +90,10 @@ bool ReadGrid(CCsvReader& reader, size_t limit, const std::string& source, Grid&
                 return false;
             }
             elements.push_back(e);
+        }
+        if (strict && reader.ColumnBeyondLimit() > 0) {
+            ShowCsvError(row, reader.ColumnBeyondLimit());
+            return false;
         }
         columns = std::max(columns, elements.size());
         rows.push_back(std::move(elements));
@@ -232,7 +238,7 @@ CItemList* Import(CCsvReader& reader, const CsvImportTarget& target, const std::
                    : target.kind == CsvImportTarget::listFile ? kListFileColumns
                                                               : 1;
     Grid grid;
-    if (!ReadGrid(reader, limit, source, grid))
+    if (!ReadGrid(reader, limit, target.kind == CsvImportTarget::matrix, source, grid))
         return nullptr;
 
     std::vector<Block> blocks;
