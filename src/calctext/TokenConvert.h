@@ -16,6 +16,7 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display);
 
 // Text to token bytes by greedy longest match from the left. Characters
 // that start no name (tabs, the display line breaks, ...) are dropped
-// silently. Never produces the one-byte end code 0xFF. Empty when the line
+// silently. Never produces the one-byte end code 0xFF, nor on the
+// rk-3100/RKC-5600 line a lone prefix byte 0x7F/0xF7. Empty when the line
 // has no table.
 std::string TokenTextToBytes(const std::string& text, int line, bool display);

@@ -140,6 +140,12 @@ bool FindTokenName(int line, bool display, const char* text, int length, int& pa
     // "EOF" is only the name of the end byte; as text it is three letters.
     if (*it == 0xFF)
         return false;
+    // On the rk-3100/RKC-5600 line the plain characters @ 7 F (or @ F 7)
+    // of a string show as the name of a lone prefix byte; read back as that
+    // byte they would join the next code into another token. Text never
+    // gives a lone prefix there (0xF9 is no prefix on that line).
+    if (ExplicitLineOf(line) == kLineFamilyB && (*it == 0x7F || *it == 0xF7))
+        return false;
     page = *it >> 8;
     code = *it & 0xFF;
     return true;

@@ -17,7 +17,9 @@ bool TokenIndexesBuilt();
 // Looks up the first `length` bytes of `text` as an exact name of the
 // table (line 4/5 or 2/3, display or escape kind). On a match stores the
 // page and code and returns true. The name "EOF" of 0xFF is never matched:
-// the end of the data is where the data ends.
+// the end of the data is where the data ends. Nor are the one-byte names of
+// the prefix bytes 0x7F and 0xF7 on the rk-3100/RKC-5600 line, whose plain
+// characters spell them ("@7F" in a string would swallow the next code).
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code);
 // Length of the longest name of a table (0 when the line has no table).
 int LongestTokenName(int line, bool display);

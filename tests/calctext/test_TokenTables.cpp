@@ -169,7 +169,11 @@ TEST(CalcCharset, EveryDisplayNameSurvivesTheRoundTripThroughUnicode)
             std::string back;
             ASSERT_TRUE(UnicodeToCalc(unicode, line, back)) << std::hex << i;
             EXPECT_EQ(back, display) << std::hex << i;
-            EXPECT_EQ(TokenTextToBytes(back, line, true), bytes) << "line " << line << " code " << std::hex << i;
+            // On the rk-3100/RKC-5600 line the names of the lone prefixes read
+            // back as their plain characters.
+            const bool lonePrefix = line == 4 && (i == 0x7F || i == 0xF7);
+            EXPECT_EQ(TokenTextToBytes(back, line, true), lonePrefix ? display : bytes)
+                << "line " << line << " code " << std::hex << i;
         }
     }
 }

@@ -128,6 +128,19 @@ TEST(TokenText, PageThreeOfTheRkLineIsTwoOneByteCodes)
     EXPECT_EQ(BytesOfEscape("\\>Dec", 5), B({0xF9, 0x01}));
 }
 
+TEST(TokenText, RkTextNeverGivesALonePrefixByte)
+{
+    // The characters @ 7 F in a string show as "@7F", the name of the lone
+    // prefix 0x7F; read back as that byte they would swallow the "O".
+    const std::string chars = "\"@7FO@F7A\"";
+    EXPECT_EQ(DisplayOf(chars, 4), chars);
+    EXPECT_EQ(BytesOfDisplay(chars, 4), chars);
+    EXPECT_EQ(BytesOfEscape(chars, 4), chars);
+    EXPECT_EQ(BytesOfEscape("\\@7FO", 4), "@7FO");  // the lone backslash goes
+    // The names of real pairs and of 0xF9 (no prefix on this line) still count.
+    EXPECT_EQ(BytesOfDisplay("@7F03@F9A", 4), B({0x7F, 0x03, 0xF9, 'A'}));
+}
+
 TEST(TokenText, PrefixAsLastByteTakesCodeZero)
 {
     EXPECT_EQ(EscapeOf(B({'A', 0x7F}), 4), "A\\Xmin");
