@@ -5,9 +5,9 @@
 // the column in byte 2, the row in byte 3 and the number from byte 4 on
 // (8 bytes with "R8", else 10).
 //
-// Rows are byte 5 and columns byte 4: the element packets and the matrices
-// the calculator shows agree with that reading. They become family B
-// matrices ("VAL"/"MT") "Mat A", "Mat B", ...; at most 26.
+// The converted matrix has byte 5 rows and byte 4 columns; each element
+// keeps the row and column of its packet. They become family B matrices
+// ("VAL"/"MT") "Mat A", "Mat B", ...; at most 26.
 
 #include "link/CTelvaObject3.h"
 
