@@ -1,7 +1,7 @@
 // Whole-list model conversion: the cases both lines must agree on, the
 // round trip of every convertible kind, and the source left untouched.
 
-#include "ConversionTestSupport.h"
+#include "test_conversion_support.h"
 
 #include "items/familyc/ModelConversion.h"
 #include "support/MessageRecorder.h"

@@ -1,7 +1,7 @@
 // Capture channels: what a send routine leaves in a recording, how a
 // receive routine reads a replay, growth and lack of memory.
 
-#include "ConversionTestSupport.h"
+#include "test_conversion_support.h"
 
 #include "items/CTelvaObject4Link.h"
 #include "items/familyc/CCaptureChannel.h"

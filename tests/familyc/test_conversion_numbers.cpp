@@ -1,6 +1,6 @@
 // Numbers and token texts between the two lines.
 
-#include "ConversionTestSupport.h"
+#include "test_conversion_support.h"
 
 #include "items/familyc/NumberConvert.h"
 #include "items/familyc/TokenConvertModel.h"

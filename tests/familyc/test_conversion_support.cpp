@@ -1,4 +1,4 @@
-#include "ConversionTestSupport.h"
+#include "test_conversion_support.h"
 
 #include "calctext/CNumberText4.h"
 #include "calctext/CNumberText5.h"
