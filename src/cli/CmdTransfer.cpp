@@ -23,6 +23,7 @@ namespace {
 constexpr long kMsgNoData = 6034;
 constexpr long kMsgConvertForSend = 6302;
 constexpr long kMsgBadExtension = 6004;
+constexpr long kMsgPrepareCalculator = 6100;
 
 struct ListDeleter {
     void operator()(CItemList* list) const { DestroyList(list); }
@@ -247,6 +248,10 @@ int RunSend(int argc, char** argv, int first)
         messages->SetOverwritePolicy(policy);
         messages->SetNameLine(target);
     }
+    // The desktop program asks the user to make the calculator ready; here
+    // the command itself is the answer, so a terminal only gets the hint.
+    if (Terminal())
+        Note(CTerminalMessages::OneLine(FormatMessage(kMsgPrepareCalculator)));
     CTerminalProgress progress(Terminal());
     CLinkChannel link(setup, &progress);
     if (!ApplyPauses(args, link, &reason))

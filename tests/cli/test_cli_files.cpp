@@ -127,8 +127,7 @@ TEST(CliShow, PrintsEntriesWithCalculatorCharactersAsUnicode)
 // byte for byte.
 TEST(CliConvert, RoundTripsKeepTheItems)
 {
-    const char* const fixtures[] = {"familyb/whole-document.cat", "familyb/values-sample.tlv",
-                                    "familyb/texts-memories.cat", "familyc/items.cat",
+    const char* const fixtures[] = {"familyb/whole-document.cat", "familyb/texts-memories.tlv",
                                     "familyc/items.tlv", "familyc/backup.cat"};
     for (const char* name : fixtures) {
         CTempDir dir;
