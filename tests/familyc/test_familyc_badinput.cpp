@@ -168,6 +168,24 @@ TEST(FamilyCBadCatalog, FixedBlocksTakeNoMoreThanTheyHold)
     }
 }
 
+TEST(FamilyCBadCatalog, ShortBlocksAreFilledOnlyAsFarAsTheyReach)
+{
+    // The list reader fills bytes 0-14 and the matrix reader bytes 0-16
+    // with 0xFF first; a smaller Capacity takes only its own bytes.
+    std::string list = ListCatalog(12, "File Name:ABCDEFGHIJ\r\nElements:0\r\n");
+    std::string matrix = Replace(Replace(Replace(list, "Type Number:5", "Type Number:6"), "1LIST1", "MAT_A"),
+                                 "Elements:0", "Rows:0\r\nColumns:0");
+    matrix = Replace(matrix, "Capacity:12", "Capacity:14");
+    CMessageRecorder messages;
+    ListPtr lists(ReadCatalogText(list));
+    ListPtr matrices(ReadCatalogText(matrix));
+    ASSERT_TRUE(lists);
+    ASSERT_TRUE(matrices);
+    EXPECT_EQ(BlockOf(FirstLeaf(lists.get())), Concat({"ABCDEFGH"_b, {0, 0, 0xFF, 0xFF}}));
+    EXPECT_EQ(BlockOf(FirstLeaf(matrices.get())), Concat({"ABCDEFGH"_b, {0, 0, 0, 0, 0xFF, 0xFF}}));
+    EXPECT_TRUE(messages.Records().empty());
+}
+
 TEST(FamilyCBadCatalog, ReplayStringsBeyondTheBuffer)
 {
     std::string text = "%Header Record\r\nFormat:MCS1\r\nType Number:254\r\nFile Name:REPLAYI\r\nOption Name:\r\n"
