@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 here="$(pwd)"
 bash scripts/setup.sh vx380
 cd "$OLDPWD" 2>/dev/null || true
-exec "$here/${BUILD_DIR:-build}/src/ui/vx380" "$@"
+build="${BUILD_DIR:-build}"
+case "$build" in /*) ;; *) build="$here/$build" ;; esac
+exec "$build/src/ui/vx380" "$@"
