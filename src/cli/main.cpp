@@ -49,6 +49,10 @@ const CommandInfo kCommands[] = {
      "  --parity X      even, odd or none\n"
      "  --timeout S     give up after S seconds (default: wait as long as it\n"
      "                  takes)\n"
+     "  --packet-pause MS  pause after handshakes, packets and answers\n"
+     "                  (default 100; a simulated calculator needs none)\n"
+     "  --byte-pause MS pause after every byte sent to a SYMBOLA RK calculator\n"
+     "                  (default: BytePause of the settings file)\n"
      "Defaults come from the settings file of the desktop program. Ctrl+C\n"
      "cancels; nothing is written then.\n"},
     {"send", RunSend, "send [--port P] [--model rk|symbola] [--overwrite ask|yes|no] FILE [ENTRY...]",
@@ -56,7 +60,8 @@ const CommandInfo kCommands[] = {
      "\n"
      "Sends the items of FILE (.cat or .tlv), or only the chosen entries (a\n"
      "number from 'list' or a name), to the calculator.\n"
-     "  --port P, --baud B, --parity X, --timeout S   as for 'receive'\n"
+     "  --port, --baud, --parity, --timeout, --packet-pause, --byte-pause\n"
+     "                  as for 'receive'\n"
      "  --model rk|symbola  the calculator's model line (default: the model\n"
      "                      line of the settings file); items of the other\n"
      "                      line are converted first\n"
@@ -69,7 +74,7 @@ const CommandInfo kCommands[] = {
      "Captures the calculator's screen into OUT: a Windows bitmap (.bmp,\n"
      ".dib), TIFF (.tif), PCX (.pcx) or PNG (.png) file. The line runs at\n"
      "9600 baud.\n"
-     "  --port P, --parity X, --timeout S   as for 'receive'\n"},
+     "  --port, --parity, --timeout, --packet-pause   as for 'receive'\n"},
     {"csv-export", RunCsvExport, "csv-export FILE DIR [ENTRY...]",
      "Usage: vx380cli csv-export [--overwrite ask|yes|no] FILE DIR [ENTRY...]\n"
      "\n"
@@ -102,16 +107,19 @@ const CommandInfo kCommands[] = {
      "                  receives them)\n"
      "  --receive FILE  the calculator takes a send of the items of FILE\n"
      "                  (what it expects to get)\n"
-     "  --screen        the calculator sends a screen image (capture)\n"
+     "  --screen        the calculator sends a screen image (capture);\n"
+     "                  with --colour a colour one\n"
      "  --model rk|symbola  the calculator's model line (default: that of the\n"
-     "                  file; for --screen rk)\n"
-     "  --exists        answer the first header of a send with \"this name\n"
-     "                  exists\" (the overwrite question)\n"
+     "                  file)\n"
+     "  --exists A      answer the first header of a send with \"this name\n"
+     "                  exists\" and expect the program's answer A: yes, no\n"
+     "                  or cancel (its overwrite question)\n"
      "  --speed B       SYMBOLA RK: ask the program to change to speed B\n"
-     "  --once          end when the calculator's part is over; the exit\n"
-     "                  status says whether it went as expected\n"
+     "  --once          end when the calculator's part is over (and the\n"
+     "                  program has closed the port); the exit status says\n"
+     "                  whether it went as expected\n"
      "  --step-timeout S  how long the calculator waits for the program at a\n"
-     "                  step (default 60)\n"},
+     "                  step (default 600)\n"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
