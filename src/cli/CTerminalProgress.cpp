@@ -3,6 +3,7 @@
 #include "calctext/CalcCharset.h"
 #include "link/CLinkChannel.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/ioctl.h>
@@ -170,17 +171,12 @@ std::string CTerminalProgress::Render(int width) const
 
     std::string figures;
     char text[96];
+    long percent = -1;
     if (m_high > m_low) {
         uint32_t value = m_position < m_low ? m_low : m_position > m_high ? m_high : m_position;
-        long percent = static_cast<long>((static_cast<uint64_t>(value - m_low) * 100) / (m_high - m_low));
+        percent = static_cast<long>((static_cast<uint64_t>(value - m_low) * 100) / (m_high - m_low));
         std::snprintf(text, sizeof text, " %3ld%%  %u/%u %s", percent, m_position, m_high, unit);
         figures = text;
-        // The bar takes what the text leaves, between 10 and 30 columns.
-        int room = width - static_cast<int>(Columns(figures)) - 3 - 24;
-        int bar = room > 30 ? 30 : room < 10 ? 10 : room;
-        int filled = static_cast<int>(percent * bar / 100);
-        figures = " [" + std::string(static_cast<size_t>(filled), '#') +
-                  std::string(static_cast<size_t>(bar - filled), '.') + "]" + figures;
     } else if (m_position != 0) {
         std::snprintf(text, sizeof text, "  %u %s", m_position, unit);
         figures = text;
@@ -191,8 +187,19 @@ std::string CTerminalProgress::Render(int width) const
             figures += "  " + Rate(static_cast<double>(m_total) / seconds, unit);
     }
 
+    // The text keeps up to 30 columns, the bar takes what is left (10 to
+    // 30 columns), then the text gets the rest.
     size_t room = static_cast<size_t>(width > 1 ? width - 1 : 1);
     size_t figureColumns = Columns(figures);
+    if (percent >= 0) {
+        size_t labelWanted = std::min<size_t>(Columns(label), 30);
+        size_t spare = room > figureColumns + labelWanted + 3 ? room - figureColumns - labelWanted - 3 : 0;
+        int bar = static_cast<int>(std::min<size_t>(std::max<size_t>(spare, 10), 30));
+        int filled = static_cast<int>(percent * bar / 100);
+        figures = " [" + std::string(static_cast<size_t>(filled), '#') +
+                  std::string(static_cast<size_t>(bar - filled), '.') + "]" + figures;
+        figureColumns = Columns(figures);
+    }
     if (figureColumns >= room)
         return CutColumns(figures, room);
     return CutColumns(label, room - figureColumns) + figures;
