@@ -160,3 +160,52 @@ TEST(TokenConvertModel, TheOtherLinesTokensAreLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+// Any value one way that comes back keeps its text; nothing is read or
+// written outside the nine or ten bytes (the sanitizer build watches).
+TEST(NumberConvert, RandomValuesThatConvertComeBackUnchanged)
+{
+    uint32_t seed = 38000;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    int converted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        uint8_t b[10];
+        for (uint8_t& x : b)
+            x = next();
+        // Mostly well-formed digits, so that many values convert.
+        if (round % 2) {
+            b[0] &= 0x09;
+            for (int i = 1; i < 8; ++i)
+                b[i] = static_cast<uint8_t>(((next() % 10) << 4) | (next() % 10));
+            b[8] = static_cast<uint8_t>((round % 4 == 1 ? 0x50 : 0x00) | (next() % 2));
+            b[9] = static_cast<uint8_t>(((next() % 10) << 4) | (next() % 10));
+        }
+        uint8_t e[9];
+        if (ConvertNumberBToC(b, 10, e)) {
+            uint8_t back[10];
+            ASSERT_TRUE(ConvertNumberCToB(e, back));
+            EXPECT_EQ(TextOfValueB(back), TextOfValueB(b));
+            ++converted;
+        }
+        uint8_t c[9];
+        for (uint8_t& x : c)
+            x = next();
+        uint8_t v[10];
+        uint8_t again[9];
+        // (Zeros come back as the one zero; nibbles past a fraction's
+        // count are not carried.)
+        std::string text = TextOfElementC(c);
+        if (ConvertNumberCToB(c, v) && ConvertNumberBToC(v, 10, again) &&
+            text.find_first_of("123456789") != std::string::npos) {
+            EXPECT_EQ(TextOfElementC(again), text);
+        }
+    }
+    EXPECT_GT(converted, 5000);
+}
+
+} // namespace
