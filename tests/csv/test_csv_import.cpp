@@ -305,3 +305,30 @@ TEST(CsvImport, FromAFile)
 }
 
 } // namespace
+
+namespace {
+
+// Files as a spreadsheet and as this program write them.
+TEST(CsvImport, FixtureFiles)
+{
+    CMessageRecorder messages;
+    Imported lists;
+    lists.list = ImportCsvFile(std::string(VX380_TEST_DATA) + "/csv/spreadsheet-lists.csv", ListFile(5));
+    ASSERT_TRUE(lists.list);
+    auto* l = dynamic_cast<CTlv5List*>(Leaves(lists.list)[0]);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->GetHeaderCount(), 3);
+    EXPECT_EQ(ListCells(l, 0), (std::vector<std::string>{"12.5", "-4", "7"}));
+    EXPECT_EQ(ListCells(l, 1), (std::vector<std::string>{"3", "=1/4"}));
+    EXPECT_EQ(ListCells(l, 2), (std::vector<std::string>{"1E-05", "6", "9"}));
+    EXPECT_EQ(Name(l, 2, 10), "5LIST3");
+
+    Imported matrix;
+    matrix.list = ImportCsvFile(std::string(VX380_TEST_DATA) + "/csv/exported-matrix.csv", Matrix(3));
+    ASSERT_TRUE(matrix.list);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(MatrixCells(matrix.list, &rows, &columns), (std::vector<std::string>{"1.5", "2", "3", "=1+1/2"}));
+    EXPECT_TRUE(messages.Records().empty());
+}
+
+} // namespace
