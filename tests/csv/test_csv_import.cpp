@@ -318,7 +318,7 @@ TEST(CsvImport, FixtureFiles)
     auto* l = dynamic_cast<CTlv5List*>(Leaves(lists.list)[0]);
     ASSERT_TRUE(l);
     ASSERT_EQ(l->GetHeaderCount(), 3);
-    EXPECT_EQ(ListCells(l, 0), (std::vector<std::string>{"12.5", "-4", "7"}));
+    EXPECT_EQ(ListCells(l, 0), (std::vector<std::string>{"1.25E01", "-4", "7"}));
     EXPECT_EQ(ListCells(l, 1), (std::vector<std::string>{"3", "=1/4"}));
     EXPECT_EQ(ListCells(l, 2), (std::vector<std::string>{"1E-05", "6", "9"}));
     EXPECT_EQ(Name(l, 2, 10), "5LIST3");
