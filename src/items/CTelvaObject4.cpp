@@ -108,7 +108,8 @@ bool CTelvaObject4::ReadRawData(CRawItemFile* file, uint32_t* size)
     if (size)
         *size = 0;
     // Parts of size 0 travel as no packet at all, so the framing goes
-    // around the first and the last part that has bytes.
+    // around the first and the last part that has bytes. They still get
+    // their (empty) block, which keeps the blocks in line with the headers.
     int first = -1, last = -1;
     uint64_t total = 0;
     for (int i = 0; i < parts; ++i) {
@@ -120,17 +121,20 @@ bool CTelvaObject4::ReadRawData(CRawItemFile* file, uint32_t* size)
         last = i;
         total += n;
     }
-    if (first < 0)
-        return true;
     // The packet must be in the file before its memory is taken.
-    if (total + 2 > file->Remaining()) {
+    if (first >= 0 && total + 2 > file->Remaining()) {
         ShowError(6001, file->GetFileName().c_str());
         return false;
     }
-    for (int i = first; i <= last; ++i) {
+    for (int i = 0; i < parts; ++i) {
         uint32_t n = DataSize(header, record, i);
-        if (n == 0)
+        if (n == 0) {
+            if (AppendDataBlock(nullptr, 0) < 0) {
+                ShowError(6036);
+                return false;
+            }
             continue;
+        }
         int position = GetDataBlockCount();
         uint8_t* block = AllocDataBlock(-1, n);
         if (!block) {
@@ -236,7 +240,10 @@ int CTelvaObject4::FindUnsoundHeader()
             for (int i = 0; i < parts; ++i, ++block) {
                 uint32_t expected = DataSize(h, r, i);
                 uint32_t size = 0;
-                if (expected == 0 || !GetDataBlock(block, &size) || size != expected)
+                if (block >= GetDataBlockCount())
+                    return h;
+                GetDataBlock(block, &size);
+                if (size != expected)
                     return h;
             }
         }
@@ -302,8 +309,9 @@ bool CTelvaObject4::ReadTokenBlock(CTextFile* reader, uint32_t size)
         if (bytes.size() < size)
             bytes += TokenTextToBytes(line, kLine, false);
     }
+    // An empty text owns an empty block.
     if (size == 0)
-        return true;
+        return AppendDataBlock(nullptr, 0) >= 0;
     uint8_t* block = AllocDataBlock(-1, size);
     if (!block)
         return false;
@@ -317,6 +325,9 @@ bool CTelvaObject4::WriteTokenBlock(CTextFile* writer, int block)
 {
     uint32_t size = 0;
     const uint8_t* bytes = GetDataBlock(block, &size);
+    // An empty text has no data line (an empty line would end the record).
+    if (size == 0)
+        return true;
     std::string data(reinterpret_cast<const char*>(bytes ? bytes : reinterpret_cast<const uint8_t*>("")),
                      bytes ? size : 0);
     return writer->WriteLine(TokenBytesToText(data, kLine, false));

@@ -12,7 +12,7 @@
 //
 // Raw item files: per header one packet, per record one packet made of the
 // record's blocks (WritePart with first/last flags). A part whose DataSize
-// is 0 has no packet at all.
+// is 0 has no packet at all; it owns an empty block all the same.
 
 #include "items/CTelvaObject.h"
 
@@ -68,8 +68,8 @@ public:
     virtual bool CheckHeader(const uint8_t* header, uint16_t length);
     // The first header that would not read back from a file as it stands:
     // not 48 bytes, no Format of this line, refused by CheckHeader, or a
-    // record whose blocks are missing, of another size than DataSize, or
-    // of size 0 (such parts have no packet). Blocks left over after the
+    // record whose blocks are missing or of another size than DataSize
+    // (a part of size 0 owns an empty block). Blocks left over after the
     // last record count against the last header. -1 when all is sound.
     // The file writers refuse such an item instead of writing a file that
     // cannot be opened again.

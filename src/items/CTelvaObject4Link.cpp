@@ -110,7 +110,9 @@ bool CTelvaObject4::ReceiveData(CLinkChannel* link, uint32_t* size)
     if (size)
         *size = 0;
     // Parts of size 0 have no bytes on the line; the packet frames the
-    // parts that have (as in raw item files).
+    // parts that have (as in raw item files). Every part still gets its
+    // block, so the blocks keep lining up with the headers (an empty
+    // program owns an empty block).
     int first = -1, last = -1;
     uint64_t total = 0;
     for (int i = 0; i < parts; ++i) {
@@ -122,14 +124,15 @@ bool CTelvaObject4::ReceiveData(CLinkChannel* link, uint32_t* size)
         last = i;
         total += n;
     }
-    if (first < 0)
-        return true;
     if (total > kMaxDataBytes)
         return link->SendCode(CLinkChannel::codeMemoryFull);
-    for (int i = first; i <= last; ++i) {
+    for (int i = 0; i < parts; ++i) {
         uint32_t n = DataSize(header, record, i);
-        if (n == 0)
+        if (n == 0) {
+            if (AppendDataBlock(nullptr, 0) < 0)
+                return link->SendCode(CLinkChannel::codeMemoryFull);
             continue;
+        }
         int position = GetDataBlockCount();
         uint8_t* block = AllocDataBlock(-1, n);
         if (!block)
@@ -142,6 +145,9 @@ bool CTelvaObject4::ReceiveData(CLinkChannel* link, uint32_t* size)
         if (size)
             *size += n;
     }
+    // A record that brought nothing is not answered: no packet came.
+    if (first < 0)
+        return true;
     return link->SendByte(CLinkChannel::codeAck);
 }
 

@@ -47,12 +47,12 @@ int CTlv4Text::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16
 
 bool CTlv4Text::CheckHeader(const uint8_t* header, uint16_t length)
 {
-    // Below 3 there is no room for the end byte, and the header would own
-    // no block while the next header's block is counted as its own.
+    // Capacity 2 is an empty text (no bytes, an empty block); below that
+    // the field means nothing.
     if (!header || length < kHeaderSize)
         return false;
     uint32_t capacity = BigEndian(header + 6, 4);
-    return capacity >= 3 && capacity - 2 <= kMaxDataBytes;
+    return capacity >= 2 && capacity - 2 <= kMaxDataBytes;
 }
 
 bool CTlv4Text::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length)

@@ -239,7 +239,7 @@ TEST(FamilyBFiles, ItemsWhoseBlocksDoNotMatchTheirHeadersAreNotSaved)
         const char* name;
     } cases[] = {
         {"text block shorter than its capacity", text(10, Program("AB")), "Program BAD"},
-        {"text capacity the reader refuses", text(2, Bytes{}), "Program BAD"},
+        {"text capacity the reader refuses", text(1, Bytes{}), "Program BAD"},
         {"a block left over", text(5, Program("AB")), "Program BAD"},
         {"matrix element missing", matrix({element}), "Matrix Mat A"},
         {"matrix element of another size", matrix({element, Bytes(14, 0)}), "Matrix Mat A"},
@@ -405,7 +405,7 @@ TEST(FamilyBCatalogReader, MalformedFilesGiveOneMessageAndNoList)
         {"unknown Format", with(1, "Format:XYZ"), 6006},
         {"capacity 4294967295", with(4, "Capacity:4294967295"), 6006},
         {"capacity beyond 32 bits", with(4, "Capacity:99999999999"), 6006},
-        {"capacity 2", with(4, "Capacity:2"), 6006},
+        {"capacity 1", with(4, "Capacity:1"), 6006},
         {"capacity 0", with(4, "Capacity:0"), 6006},
         {"no file name", with(5, "File Name:"), 6006},
         {"function capacity 2", Crlf(function), 6006},
