@@ -3,7 +3,6 @@
 #include "calctext/ModelLine.h"
 #include "link/CLinkPort.h"
 #include "link/PortSettings.h"
-#include "platform/AppSettings.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
 #include "platform/StringTable.h"
@@ -41,17 +40,6 @@ CLinkSetup CLinkSetup::FromApplication()
     setup.parityIndex = ports.ParityIndex();
     setup.bytePause = ports.BytePause();
     setup.modelLine = GetCurrentModelLine();
-    return setup;
-}
-
-CLinkSetup CLinkSetup::FromSettings(const CAppSettings& settings)
-{
-    CLinkSetup setup;
-    setup.portName = settings.portName;
-    setup.baudText = settings.baudText;
-    setup.parityIndex = settings.parity;
-    setup.modelLine = settings.modelLine;
-    setup.bytePause = CPortSettings::Application().BytePause();
     return setup;
 }
 

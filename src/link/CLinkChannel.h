@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-class CAppSettings;
 class CLinkPort;
 class IProgress;
 
@@ -35,12 +34,11 @@ struct CLinkSetup {
     // back to back).
     uint32_t bytePause = 1;
 
-    // The port dialog's values (CPortSettings::Application()), the
-    // configured byte pause and the current model line.
+    // The port settings of the run (CPortSettings::Application(): what the
+    // port dialog edits, loaded from the settings file at start and written
+    // back at exit), the configured byte pause and the current model line.
+    // Every transfer of the program takes its setup from here.
     static CLinkSetup FromApplication();
-    // The values of the settings file ("Option"/"CommOption" and the model
-    // line of "View"), with the configured byte pause.
-    static CLinkSetup FromSettings(const CAppSettings& settings);
 };
 
 // Time-outs and pauses of a transfer, in milliseconds (0: no limit / no

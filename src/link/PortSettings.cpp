@@ -1,13 +1,12 @@
 #include "link/PortSettings.h"
 
+#include "platform/AppSettings.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <strings.h>
@@ -88,29 +87,16 @@ std::string CPortSettings::CommOption() const
 
 void CPortSettings::SetCommOption(const std::string& stored)
 {
-    std::string text = stored;
-    size_t comma = text.find(',');
-    if (comma == std::string::npos || comma == 0)
-        text = kDefaultCommOption;
-    comma = text.find(',');
-    m_portName = text.substr(0, comma);
-    std::string rest = text.substr(comma + 1);
-    size_t second = rest.find(',');
-    m_baudText = rest.substr(0, second);
-    // An empty speed would silently become 9600 in the line settings.
-    if (m_baudText.empty())
-        m_baudText = "38400";
-    m_parityIndex = 2;
-    if (second != std::string::npos) {
-        std::string number = rest.substr(second + 1);
-        char* end = nullptr;
-        errno = 0;
-        long value = std::strtol(number.c_str(), &end, 10);
-        // Only the dialog's three choices mean something; anything else
-        // would leave no parity button chosen.
-        if (end != number.c_str() && errno == 0 && value >= 0 && value <= 2)
-            m_parityIndex = static_cast<int16_t>(value);
-    }
+    // One rule for the stored text, the settings file's: a port name that
+    // could slip keywords into the line settings (":"), an empty or
+    // non-decimal speed, and so on give the default text as a whole.
+    std::string port, baud;
+    int parity = 2;
+    if (!CAppSettings::ParseCommOption(stored, port, baud, parity))
+        CAppSettings::ParseCommOption(kDefaultCommOption, port, baud, parity);
+    m_portName = port;
+    m_baudText = baud;
+    m_parityIndex = static_cast<int16_t>(parity);
 }
 
 std::string CPortSettings::DevicePath(int portNumber) const

@@ -38,7 +38,8 @@ public:
 
     // "COM1,38400,2": port name, speed text, parity index.
     std::string CommOption() const;
-    // Takes a stored "CommOption" text; an unusable one gives the defaults.
+    // Takes a stored "CommOption" text by the settings file's rule
+    // (CAppSettings::ParseCommOption); an unusable one gives the defaults.
     void SetCommOption(const std::string& text);
 
     // Device path of "COMn" (1 ... 9); "" for another number.

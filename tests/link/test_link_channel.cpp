@@ -4,7 +4,10 @@
 #include "LinkTestHelpers.h"
 
 #include "link/CLinkPort.h"
+#include "calctext/ModelLine.h"
+#include "link/PortSettings.h"
 #include "platform/AppSettings.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/TickCount.h"
 #include "support/MessageRecorder.h"
@@ -66,14 +69,32 @@ TEST(LinkChannelSettings, LineSettingsFollowModeAndParity)
     }
 }
 
-TEST(LinkChannelSettings, SetupFromTheSettingsFile)
+TEST(LinkChannelSettings, SetupComesFromThePortSettingsOfTheRun)
 {
-    CAppSettings settings;
-    ASSERT_TRUE(CAppSettings::ParseCommOption("COM3,9600,0", settings.portName, settings.baudText, settings.parity));
-    settings.modelLine = 2;
-    CLinkChannel link(CLinkSetup::FromSettings(settings), nullptr);
+    // The port settings read a stored text exactly as the settings file
+    // does, so the values of a run have one meaning wherever they are read.
+    for (const char* stored : {"COM3,9600,0", "COM2,,1", "COM1:XON,9600,1", ",4800,0", "COM4,1200,9",
+                               "/dev/serial/by-id/usb-A-if00,4800,1"}) {
+        CProfile profile("/nonexistent/VX380.INI");
+        ASSERT_TRUE(profile.WriteString("Option", "CommOption", stored));
+        CAppSettings settings;
+        settings.Read(profile);
+        CPortSettings ports;
+        ports.Load(profile);
+        EXPECT_EQ(ports.CommOption(), settings.FormatCommOption()) << stored;
+    }
+
+    CPortSettings saved = CPortSettings::Application();
+    int savedLine = GetCurrentModelLine();
+    CPortSettings::Application().SetCommOption("COM3,9600,0");
+    CPortSettings::Application().SetBytePause(7);
+    SetCurrentModelLine(2);
+    CLinkChannel link;  // a transfer's default setup
     EXPECT_EQ(link.BuildLineSettings(CLinkChannel::modeSend), "COM3:9600:EVEN:BIT8:STOP2");
     EXPECT_EQ(link.Setup().modelLine, 2);
+    EXPECT_EQ(link.Setup().bytePause, 7u);
+    CPortSettings::Application() = saved;
+    SetCurrentModelLine(savedLine);
 }
 
 TEST(LinkChannelSettings, ModelPacketSpeedWithLeadingZerosIsUsable)

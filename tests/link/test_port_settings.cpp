@@ -168,7 +168,9 @@ TEST(PortSettings, CommOptionReading)
         {"COM2", "COM1", "38400", 2},          // no comma
         {"", "COM1", "38400", 2},
         {"COM3,4800", "COM3", "4800", 2},      // no parity part
-        {"COM2,,1", "COM2", "38400", 1},       // empty speed
+        {"COM2,,1", "COM1", "38400", 2},       // empty speed
+        {"COM2,96a0,1", "COM1", "38400", 2},   // a speed that is no number
+        {"COM1:XON,9600,1", "COM1", "38400", 2}, // keywords in the port name
         {"COM2,9600,7", "COM2", "9600", 2},    // no such parity choice
         {"COM2,9600,x", "COM2", "9600", 2},
         {"/dev/serial/by-id/usb-A-if00,38400,0", "/dev/serial/by-id/usb-A-if00", "38400", 0},
