@@ -130,8 +130,11 @@ void CLinkPort::DrainBeforeClose()
     uint32_t baud = std::max<uint32_t>(m_config.baudRate, 110);
     uint32_t limit = 200 + static_cast<uint32_t>((static_cast<uint64_t>(queued) * 10000) / baud);
     uint32_t start = GetTickCount();
-    while ((queued = m_device->OutputQueued()) > 0 && Since(start) <= limit)
+    while ((queued = m_device->OutputQueued()) > 0 && Since(start) <= limit) {
+        // Seconds at a low speed: the windows keep repainting.
+        PumpMessages(nullptr);
         SleepMs(kPassMs);
+    }
     if (queued > 0)
         m_device->FlushOutput();
 }
@@ -231,11 +234,13 @@ PortResult CLinkPort::PaceAfterByte()
         return PortLineError;
     }
     // More than m_bytePace ticks guarantees at least that many milliseconds.
+    // A long pace (a setting for slow calculators) is slept in passes, so
+    // windows keep repainting and "Storno" is taken in meanwhile.
     uint32_t start = GetTickCount();
     uint32_t elapsed;
     while ((elapsed = Since(start)) <= m_bytePace) {
         PumpMessages(nullptr);
-        SleepMs(static_cast<int>(m_bytePace - elapsed + 1));
+        SleepMs(static_cast<int>(std::min<uint32_t>(m_bytePace - elapsed + 1, kPassMs)));
     }
     return PortOk;
 }

@@ -502,6 +502,35 @@ TEST_F(PortTest, PacedWriteSendsEveryByteWithItsPause)
     EXPECT_EQ(port.BytePace(), 0u);
 }
 
+namespace {
+int g_pumps = 0;
+void CountPump()
+{
+    ++g_pumps;
+}
+} // namespace
+
+TEST_F(PortTest, LongBytePauseKeepsTheWindowsPumped)
+{
+    // A pace lengthened for a slow calculator must not freeze the windows
+    // for its whole length after every byte.
+    OpenPort("38400:NONE:BIT8:STOP2");
+    port.SetBytePace(300);
+    IdleScript idle;
+    idle.Install(port);
+    g_pumps = 0;
+    CLinkPort::SetMessagePump(&CountPump);
+    auto t0 = std::chrono::steady_clock::now();
+    PortResult result = port.Write("\x06", 1);
+    uint32_t took = MsSince(t0);
+    CLinkPort::SetMessagePump(nullptr);
+    ASSERT_EQ(result, PortOk);
+    EXPECT_GE(took, 300u);
+    // Passes of 10 ms at most: about 30 pumps, and many even on a busy machine.
+    EXPECT_GE(g_pumps, 5);
+    EXPECT_EQ(pty.Read(1), "\x06");
+}
+
 TEST_F(PortTest, WritePumpedAsksTheHandlerOnceAfterwards)
 {
     OpenPort();
