@@ -97,6 +97,19 @@ TEST(LinkChannelSettings, SetupComesFromThePortSettingsOfTheRun)
     SetCurrentModelLine(savedLine);
 }
 
+TEST(LinkChannelSettings, TimeOutsAndPausesStartAsTheProtocolHasThem)
+{
+    CLinkChannel link(CLinkSetup(), nullptr);
+    const CLinkTimings& t = link.timings;
+    EXPECT_EQ(t.handshakeTimeout, 2000u);
+    EXPECT_EQ(t.packetStartTimeout, 360000u);
+    EXPECT_EQ(t.answerTimeout, 360000u);
+    EXPECT_EQ(t.gapTimeout, 2000u);
+    EXPECT_EQ(t.handshakePause, 100u);
+    EXPECT_EQ(t.packetPause, 100u);
+    EXPECT_EQ(t.questionPause, 100u);
+}
+
 TEST(LinkChannelSettings, ModelPacketSpeedWithLeadingZerosIsUsable)
 {
     CLinkSetup setup;

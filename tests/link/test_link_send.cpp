@@ -397,3 +397,67 @@ TEST_F(SendTest, SymbolaLineIsPacedByteByByte)
     EXPECT_EQ(sent, 1u + 40 * 3 + 1);
     EXPECT_GE(elapsed, 2u * static_cast<uint32_t>(sent));
 }
+
+TEST_F(SendTest, CalculatorDecliningAHeaderSkipsOnlyItsData)
+{
+    // The calculator itself says 0x15 (no question): that header's data
+    // stays behind, the next header goes on. Family B: one matrix item of
+    // three headers; family C: a list file, whose declined member ends.
+    std::string h[3] = {MatrixHeaderB("Mat A", 1, 1), MatrixHeaderB("Mat B", 1, 1), MatrixHeaderB("Mat C", 1, 1)};
+    std::string e[3] = {ElementB(1, 1, 1), ElementB(1, 1, 2), ElementB(1, 1, 3)};
+    for (int i = 0; i < 3; ++i)
+        Add(items, MakeB(h[i], {e[i]}));
+    ASSERT_EQ(items.size(), 1u);
+    sim.AnswerRequest().TakePacket(48).TakePacket(12).TakePacket(48, 0x15);
+    sim.TakePacket(48).TakePacket(12).ExpectBytes(CCalcSimulator::EndPacketB());
+    ASSERT_TRUE(Send(2));
+    ASSERT_TRUE(finished) << sim.Failure();
+    EXPECT_EQ(sim.Received(), "\x16" + Packets(h[0], {e[0]}) + CCalcSimulator::Frame(h[1]) + Packets(h[2], {e[2]}) +
+                                  CCalcSimulator::EndPacketB());
+    EXPECT_TRUE(messages.Records().empty());
+
+    // In family C the two lists of the list file are one member of two
+    // headers: declining the first skips the second, the program after
+    // the group goes on.
+    CCalcSimulator peer;
+    ASSERT_TRUE(peer.OpenPty());
+    std::string data = Pattern(30, 1);
+    std::string l1 = McsHeaderC(5, "1LIST1", "FILE01", 30), l2 = McsHeaderC(5, "1LIST2", "FILE01", 30);
+    std::string programData = std::string(10, '\0') + "A" + std::string(1, '\0');
+    std::string program = McsHeaderC(1, "PROG1", "", 12);
+    CItemList list;
+    Add(list, MakeC(l1, data));
+    Add(list, MakeC(l2, data));
+    Add(list, MakeC(program, programData));
+    ASSERT_EQ(list.size(), 2u);
+    std::string end = CCalcSimulator::EndBlockC();
+    peer.AnswerRequest().TakeModel().TakePacket(38, 0x15).TakePacket(38).TakePacket(12).ExpectPacket(38, &end);
+    CLinkChannel link(SimSetup(peer, 3), &progress);
+    FastTimings(link);
+    ASSERT_TRUE(peer.Start());
+    EXPECT_TRUE(SendTransfer(link, &list));
+    EXPECT_TRUE(peer.Finish()) << peer.Failure();
+    EXPECT_EQ(peer.Received(), "\x16" + CCalcSimulator::Frame(MakeModelString()) + kAck + CCalcSimulator::Frame(l1) +
+                                   Packets(program, {programData}) + CCalcSimulator::Frame(end));
+    EXPECT_TRUE(messages.Records().empty());
+    DestroyItems(&list);
+}
+
+TEST_F(SendTest, CancelInsideAListFileStopsTheWholeSendWithoutEnd1)
+{
+    std::string data = Pattern(30, 2);
+    std::string l1 = McsHeaderC(5, "1LIST1", "FILE01", 30), l2 = McsHeaderC(5, "1LIST2", "FILE01", 30);
+    std::string programData = std::string(10, '\0') + "A" + std::string(1, '\0');
+    Add(items, MakeC(l1, data));
+    Add(items, MakeC(l2, data));
+    Add(items, MakeC(McsHeaderC(1, "PROG1", "", 12), programData));
+    ASSERT_EQ(items.size(), 2u);
+    messages.Answer(IDCANCEL);
+    sim.AnswerRequest().TakeModel().TakePacket(38).TakePacket(30).TakePacket(38, 0x21).ExpectByte(0x18);
+    ASSERT_TRUE(Send(3));
+    ASSERT_TRUE(finished) << sim.Failure();
+    // Nothing after the 0x18: not the program after the group, no END1.
+    EXPECT_EQ(sim.Received(), "\x16" + CCalcSimulator::Frame(MakeModelString()) + kAck + Packets(l1, {data}) +
+                                  CCalcSimulator::Frame(l2) + "\x18");
+    EXPECT_EQ(messages.Ids(), std::vector<long>{6101});
+}
