@@ -1,6 +1,5 @@
 #include "items/CRawItemFile.h"
 
-#include "items/SaveFile.h"
 #include "platform/Messages.h"
 
 #include <sys/stat.h>
@@ -22,65 +21,21 @@ uint8_t ByteSum(const uint8_t* bytes, uint32_t n)
 
 } // namespace
 
-CRawItemFile::~CRawItemFile()
-{
-    if (!m_tempName.empty())
-        AbandonSave();
-    else
-        Close();
-}
-
 bool CRawItemFile::Open(const std::string& fileName, OpenMode mode)
 {
-    Close();
-    m_fileName = fileName;
     m_checksum = 0;
-    m_file = std::fopen(fileName.c_str(), mode == modeRead ? "rb" : "w+b");
-    if (!m_file) {
-        ShowError(6000, fileName.c_str());
-        return false;
-    }
-    return true;
+    return OpenFile(fileName, mode == modeRead);
 }
 
 bool CRawItemFile::CreateForSave(const std::string& fileName)
 {
-    Close();
-    m_fileName = fileName;
     m_checksum = 0;
-    m_file = CreateTempBeside(fileName, m_tempName);
-    if (!m_file) {
-        m_tempName.clear();
-        ShowError(6000, fileName.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool CRawItemFile::CommitSave()
-{
-    FILE* file = m_file;
-    m_file = nullptr;
-    bool ok = ReplaceWithTemp(file, m_tempName, m_fileName);
-    m_tempName.clear();
-    if (!ok)
-        ShowError(6002, m_fileName.c_str());
-    return ok;
-}
-
-void CRawItemFile::AbandonSave()
-{
-    DiscardTemp(m_file, m_tempName);
-    m_file = nullptr;
-    m_tempName.clear();
+    return CreateFileForSave(fileName);
 }
 
 void CRawItemFile::Close()
 {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    CloseFile();
 }
 
 uint64_t CRawItemFile::Remaining()
@@ -102,12 +57,6 @@ bool CRawItemFile::AtEnd()
 bool CRawItemFile::ReadFailed()
 {
     ShowError(6001, m_fileName.c_str());
-    return false;
-}
-
-bool CRawItemFile::WriteFailed()
-{
-    ShowError(6002, m_fileName.c_str());
     return false;
 }
 
@@ -239,7 +188,5 @@ bool CRawItemFile::Read(void* buffer, uint32_t n, uint32_t* count)
 
 bool CRawItemFile::Write(const void* buffer, uint32_t n)
 {
-    if (!m_file || (n > 0 && std::fwrite(buffer, 1, n, m_file) != n))
-        return WriteFailed();
-    return true;
+    return WriteBytes(buffer, n);
 }

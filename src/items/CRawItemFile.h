@@ -4,28 +4,23 @@
 // sum of bytes and checksum 0. Every operation returns true on success and
 // has already shown its message (6000-6003) when it fails.
 
+#include "items/CItemFileBase.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-class CRawItemFile {
+class CRawItemFile : public CItemFileBase {
 public:
     enum OpenMode { modeRead = 0, modeWrite = 1 };
     // Part flags of ReadPart / WritePart.
     enum { partFirst = 1, partLast = 2, partWhole = 3 };
 
     CRawItemFile() = default;
-    ~CRawItemFile();
-    CRawItemFile(const CRawItemFile&) = delete;
-    CRawItemFile& operator=(const CRawItemFile&) = delete;
 
     bool Open(const std::string& fileName, OpenMode mode);
     void Close();
-    // Saving through a temporary file, as CTextFile.
+    // Saving through a temporary file (CommitSave, AbandonSave), as CTextFile.
     bool CreateForSave(const std::string& fileName);
-    bool CommitSave();
-    void AbandonSave();
-    const std::string& GetTempName() const { return m_tempName; }
     // Bytes left to read from the current position (0 when unknown), so
     // that sizes taken from the file can be checked before allocating.
     uint64_t Remaining();
@@ -42,15 +37,9 @@ public:
     // True when nothing is left to read.
     bool AtEnd();
 
-    const std::string& GetFileName() const { return m_fileName; }
-
 private:
     bool ReadFailed();
-    bool WriteFailed();
     bool BadFormat();
 
-    FILE* m_file = nullptr;
-    std::string m_fileName;
-    std::string m_tempName;
     uint8_t m_checksum = 0;
 };

@@ -1,72 +1,27 @@
 #include "items/CTextFile.h"
 
-#include "items/SaveFile.h"
 #include "platform/Messages.h"
 
 #include <cstring>
 #include <sys/stat.h>
 
-CTextFile::~CTextFile()
-{
-    if (!m_tempName.empty())
-        AbandonSave();
-    else
-        Close();
-}
-
 bool CTextFile::Open(const std::string& fileName, OpenMode mode)
 {
-    Close();
-    m_fileName = fileName;
-    m_file = std::fopen(fileName.c_str(), mode == modeRead ? "rb" : "w+b");
     m_lineCounter = 0;
     m_readPos = m_fill = kBufferSize;
-    if (!m_file) {
-        ShowError(6000, fileName.c_str());
-        return false;
-    }
-    return true;
+    return OpenFile(fileName, mode == modeRead);
 }
 
 bool CTextFile::CreateForSave(const std::string& fileName)
 {
-    Close();
-    m_fileName = fileName;
     m_lineCounter = 0;
     m_readPos = m_fill = kBufferSize;
-    m_file = CreateTempBeside(fileName, m_tempName);
-    if (!m_file) {
-        m_tempName.clear();
-        ShowError(6000, fileName.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool CTextFile::CommitSave()
-{
-    FILE* file = m_file;
-    m_file = nullptr;
-    bool ok = ReplaceWithTemp(file, m_tempName, m_fileName);
-    m_tempName.clear();
-    if (!ok)
-        ShowError(6002, m_fileName.c_str());
-    return ok;
-}
-
-void CTextFile::AbandonSave()
-{
-    DiscardTemp(m_file, m_tempName);
-    m_file = nullptr;
-    m_tempName.clear();
+    return CreateFileForSave(fileName);
 }
 
 void CTextFile::Close()
 {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    CloseFile();
     m_readPos = m_fill = kBufferSize;
 }
 
@@ -174,11 +129,7 @@ bool CTextFile::Read(void* buffer, uint32_t n, uint32_t* count)
 
 bool CTextFile::Write(const void* buffer, uint32_t n)
 {
-    if (!m_file || (n > 0 && std::fwrite(buffer, 1, n, m_file) != n)) {
-        ShowError(6002, m_fileName.c_str());
-        return false;
-    }
-    return true;
+    return WriteBytes(buffer, n);
 }
 
 bool CTextFile::Rewind()

@@ -5,29 +5,22 @@
 // Every operation returns true on success; on failure it has already shown
 // its message (6000-6002, 6008) with the file name given to Open.
 
+#include "items/CItemFileBase.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-class CTextFile {
+class CTextFile : public CItemFileBase {
 public:
     enum OpenMode { modeRead = 0, modeWrite = 1 };
 
     CTextFile() = default;
-    ~CTextFile();
-    CTextFile(const CTextFile&) = delete;
-    CTextFile& operator=(const CTextFile&) = delete;
 
     bool Open(const std::string& fileName, OpenMode mode);
     void Close();
-    // Saving: writes go to a temporary file beside `fileName`, which
-    // CommitSave puts in its place (message 6002 when that fails) and
-    // AbandonSave (or the destructor) throws away. Messages name `fileName`.
+    // Saving: writes go to a temporary file beside `fileName` until
+    // CommitSave or AbandonSave. Messages name `fileName`.
     bool CreateForSave(const std::string& fileName);
-    bool CommitSave();
-    void AbandonSave();
-    // The temporary file of a save in progress ("" otherwise).
-    const std::string& GetTempName() const { return m_tempName; }
     // Size of the open file in bytes (0 when unknown).
     uint64_t GetFileSize();
     // Writes pending output to the file; 6002 on failure.
@@ -44,16 +37,12 @@ public:
     bool SetReadPosition(uint32_t position, int lineNumber);
 
     int GetLineNumber() const { return m_lineCounter; }
-    const std::string& GetFileName() const { return m_fileName; }
 
 private:
     static constexpr uint16_t kBufferSize = 4096;
     bool ReadFailed();
 
-    FILE* m_file = nullptr;
     int m_lineCounter = 0;
-    std::string m_fileName;
-    std::string m_tempName;
     char m_buffer[kBufferSize];
     uint16_t m_readPos = kBufferSize;
     uint16_t m_fill = kBufferSize;
