@@ -7,6 +7,7 @@
 #include "items/FamilyBHeaderLines.h"
 #include "platform/Messages.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -360,4 +361,38 @@ std::string CTelvaObject4::EscapeName(int header, int offset, int width) const
 std::string CTelvaObject4::DisplayName(int header, int offset, int width) const
 {
     return TokenBytesToText(RawName(header, offset, width), kLine, true);
+}
+
+bool CTelvaObject4::IsSameByHeaderField(CTelvaObject* other, int offset, int width)
+{
+    if (!CTelvaObject::IsSameItem(other))
+        return false;
+    // The same class name: `other` is of this item's class.
+    auto* item = static_cast<CTelvaObject4*>(other);
+    const uint8_t* mine = HeaderField(0, offset, width);
+    const uint8_t* theirs = item->HeaderField(0, offset, width);
+    if (!mine || !theirs)
+        return !mine && !theirs;
+    return std::memcmp(mine, theirs, static_cast<size_t>(width)) == 0;
+}
+
+int CTelvaObject4::CompareNameAndGroup(const uint8_t* header, const uint8_t* bytes, uint16_t size)
+{
+    if (!header || !bytes || size < 26)
+        return -1;
+    int c = std::memcmp(header + 10, bytes + 10, 8);
+    return c ? c : std::memcmp(header + 18, bytes + 18, 8);
+}
+
+int CTelvaObject4::OneBlockPerRecord(int header, int record)
+{
+    int headers = GetHeaderCount();
+    if (header == -1 || header == headers)
+        return GetDataBlockCount();
+    if (header < 0 || header > headers || record < 0)
+        return -1;
+    int64_t first = record;
+    for (int h = 0; h < header; ++h)
+        first += GetRecordCount(h);
+    return first > INT_MAX ? INT_MAX : static_cast<int>(first);
 }

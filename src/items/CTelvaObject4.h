@@ -90,6 +90,15 @@ protected:
     // Same, as display text.
     std::string DisplayName(int header, int offset, int width) const;
 
+    // IsSameItem of the kinds told apart by one field of their first
+    // header: the same class and the same bytes there (or both missing).
+    bool IsSameByHeaderField(CTelvaObject* other, int offset, int width);
+    // CompareHeader of the kinds whose headers are named by the 8-byte
+    // fields at 10 (name) and 18 (group name).
+    static int CompareNameAndGroup(const uint8_t* header, const uint8_t* bytes, uint16_t size);
+    // GetFirstBlock of the kinds that keep every record in one block.
+    int OneBlockPerRecord(int header, int record);
+
     // Text and function data: one block of `size` bytes read from the
     // catalog data section (the lines up to "%End" as escape text), cut to
     // size - 1 bytes and ended by 0xFF.

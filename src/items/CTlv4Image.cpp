@@ -3,8 +3,6 @@
 #include "items/CTextFile.h"
 #include "items/FamilyBHeaderLines.h"
 
-#include <climits>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -59,15 +57,7 @@ int CTlv4Image::GetRecordCount(int header)
 
 int CTlv4Image::GetFirstBlock(int header, int record)
 {
-    int headers = GetHeaderCount();
-    if (header == -1 || header == headers)
-        return GetDataBlockCount();
-    if (header < 0 || header > headers || record < 0)
-        return -1;
-    int64_t first = record;
-    for (int h = 0; h < header; ++h)
-        first += GetRecordCount(h);
-    return first > INT_MAX ? INT_MAX : static_cast<int>(first);
+    return OneBlockPerRecord(header, record);
 }
 
 uint32_t CTlv4Image::DataSize(int header, int, int)
@@ -89,22 +79,12 @@ std::string CTlv4Image::PromptName(int header)
 
 bool CTlv4Image::IsSameItem(CTelvaObject* other)
 {
-    if (!CTelvaObject::IsSameItem(other))
-        return false;
-    auto* image = static_cast<CTlv4Image*>(other);
-    const uint8_t* mine = HeaderField(0, kDataName, 8);
-    const uint8_t* theirs = image->HeaderField(0, kDataName, 8);
-    if (!mine || !theirs)
-        return !mine && !theirs;
-    return std::memcmp(mine, theirs, 8) == 0;
+    return IsSameByHeaderField(other, kDataName, 8);
 }
 
 int CTlv4Image::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size)
 {
-    if (!header || !bytes || size < kGroupName + 8)
-        return -1;
-    int c = std::memcmp(header + kDataName, bytes + kDataName, 8);
-    return c ? c : std::memcmp(header + kGroupName, bytes + kGroupName, 8);
+    return CompareNameAndGroup(header, bytes, size);
 }
 
 bool CTlv4Image::CheckHeader(const uint8_t* header, uint16_t length)

@@ -27,22 +27,12 @@ std::string CTlv4Memory::GetDisplayName()
 
 bool CTlv4Memory::IsSameItem(CTelvaObject* other)
 {
-    if (!CTelvaObject4::IsSameItem(other))
-        return false;
-    auto* memory = static_cast<CTlv4Memory*>(other);
-    const uint8_t* mine = HeaderField(0, 10, 8);
-    const uint8_t* theirs = memory->HeaderField(0, 10, 8);
-    if (!mine || !theirs)
-        return !mine && !theirs;
-    return std::memcmp(mine, theirs, 8) == 0;
+    return IsSameByHeaderField(other, 10, 8);
 }
 
 int CTlv4Memory::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size)
 {
-    if (!header || !bytes || size < 26)
-        return -1;
-    int c = std::memcmp(header + 10, bytes + 10, 8);
-    return c ? c : std::memcmp(header + 18, bytes + 18, 8);
+    return CompareNameAndGroup(header, bytes, size);
 }
 
 int CTlv4Memory::GetHeaderBlockCount(int header)

@@ -3,8 +3,6 @@
 #include "items/CTextFile.h"
 #include "items/FamilyBHeaderLines.h"
 
-#include <cstring>
-
 int OneBlockPerHeader(const CTelvaObject* item, int header)
 {
     int count = item->GetHeaderCount();
@@ -39,10 +37,7 @@ std::string CTlv4Text::PromptName(int header)
 
 int CTlv4Text::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size)
 {
-    if (!header || !bytes || size < 26)
-        return -1;
-    int c = std::memcmp(header + 10, bytes + 10, 8);
-    return c ? c : std::memcmp(header + 18, bytes + 18, 8);
+    return CompareNameAndGroup(header, bytes, size);
 }
 
 bool CTlv4Text::CheckHeader(const uint8_t* header, uint16_t length)

@@ -91,15 +91,7 @@ int CTlv4Value::GetRecordCount(int header)
 
 int CTlv4Value::GetFirstBlock(int header, int record)
 {
-    int headers = GetHeaderCount();
-    if (header == -1 || header == headers)
-        return GetDataBlockCount();
-    if (header < 0 || header > headers || record < 0)
-        return -1;
-    int64_t first = record;
-    for (int h = 0; h < header; ++h)
-        first += GetRecordCount(h);
-    return first > INT_MAX ? INT_MAX : static_cast<int>(first);
+    return OneBlockPerRecord(header, record);
 }
 
 std::string CTlv4Value::GetGroupName(int header)
@@ -114,22 +106,12 @@ std::string CTlv4Value::PromptName(int header)
 
 bool CTlv4Value::IsSameItem(CTelvaObject* other)
 {
-    if (!CTelvaObject::IsSameItem(other))
-        return false;
-    auto* value = static_cast<CTlv4Value*>(other);
-    const uint8_t* mine = HeaderField(0, kGroupName, 8);
-    const uint8_t* theirs = value->HeaderField(0, kGroupName, 8);
-    if (!mine || !theirs)
-        return !mine && !theirs;
-    return std::memcmp(mine, theirs, 8) == 0;
+    return IsSameByHeaderField(other, kGroupName, 8);
 }
 
 int CTlv4Value::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size)
 {
-    if (!header || !bytes || size < kGroupName + 8)
-        return -1;
-    int c = std::memcmp(header + kVariableName, bytes + kVariableName, 8);
-    return c ? c : std::memcmp(header + kGroupName, bytes + kGroupName, 8);
+    return CompareNameAndGroup(header, bytes, size);
 }
 
 uint32_t CTlv4Value::DataSize(int header, int, int)
