@@ -42,14 +42,8 @@ bool CTlv5Addin::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t l
         return false;
     std::string line;
     int at = 0;
-    if (!SkipToKeyword(reader, kHeaderRecord, line))
+    if (!ReadRecordFormat(reader, header))
         return false;
-    if (!SkipToKeyword(reader, "Format", line) || !MatchesKeyword(line, "Format", &at))
-        return false;
-    std::string value = WordValue(line, at);
-    if (value.empty())
-        return false;
-    std::memcpy(header, value.data(), value.size() < 4 ? value.size() : 4);
     if (!SkipToKeyword(reader, "Type Number", line) || !SkipToKeyword(reader, "File Name", line) ||
         !SkipToKeyword(reader, "Option Name", line))
         return false;
@@ -60,14 +54,14 @@ bool CTlv5Addin::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t l
         int offset;
     };
     auto readRaw = [&](const RawField& field) {
-        if (!SkipToKeyword(reader, field.keyword, line) || !MatchesKeyword(line, field.keyword, &at))
+        if (!SkipToKeyword(reader, field.keyword, line, &at))
             return false;
         std::string raw = WholeValue(line, at);
         std::memcpy(header + field.offset, raw.data(), raw.size() < 4 ? raw.size() : 4);
         return true;
     };
     auto readNumber = [&](const RawField& field) {
-        if (!SkipToKeyword(reader, field.keyword, line) || !MatchesKeyword(line, field.keyword, &at))
+        if (!SkipToKeyword(reader, field.keyword, line, &at))
             return false;
         std::string text = WordValue(line, at);
         if (text.empty())

@@ -50,27 +50,21 @@ bool CTlv5BackUp::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t 
         return false;
     std::string line;
     int at = 0;
-    if (!SkipToKeyword(reader, kHeaderRecord, line))
+    if (!ReadRecordFormat(reader, header))
         return false;
-    if (!SkipToKeyword(reader, "Format", line) || !MatchesKeyword(line, "Format", &at))
-        return false;
-    std::string format = WordValue(line, at);
-    if (format.empty())
-        return false;
-    std::memcpy(header, format.data(), format.size() < 4 ? format.size() : 4);
     // Read past, not used.
     if (!SkipToKeyword(reader, "Type Number", line) || !SkipToKeyword(reader, "File Name", line) ||
         !SkipToKeyword(reader, "Option Name", line))
         return false;
     // The memory type is four raw characters, spaces included.
-    if (!SkipToKeyword(reader, "Memory Type", line) || !MatchesKeyword(line, "Memory Type", &at))
+    if (!SkipToKeyword(reader, "Memory Type", line, &at))
         return false;
     std::string type = WholeValue(line, at);
     if (type.empty())
         return false;
     std::memcpy(header + kMemoryType, type.data(), type.size() < 4 ? type.size() : 4);
     uint32_t capacity = 0;
-    if (!SkipToKeyword(reader, "Capacity", line) || !MatchesKeyword(line, "Capacity", &at) ||
+    if (!SkipToKeyword(reader, "Capacity", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFFFFFFu, capacity))
         return false;
     PutBig(capacity, header + kCapacity, 4);

@@ -125,28 +125,21 @@ bool CTlv5Mcs::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t len
     std::string line;
     int at = 0;
     uint32_t number = 0;
-    if (!SkipToKeyword(reader, kHeaderRecord, line))
+    if (!ReadRecordFormat(reader, header))
         return false;
 
-    if (!SkipToKeyword(reader, "Format", line) || !MatchesKeyword(line, "Format", &at))
-        return false;
-    std::string format = WordValue(line, at);
-    if (format.empty())
-        return false;
-    std::memcpy(header, format.data(), format.size() < 4 ? format.size() : 4);
-
-    if (!SkipToKeyword(reader, "Type Number", line) || !MatchesKeyword(line, "Type Number", &at) ||
+    if (!SkipToKeyword(reader, "Type Number", line, &at) ||
         !ParseDecimal(WordValue(line, at), 255, number))
         return false;
     header[kTypeNumber] = static_cast<uint8_t>(number);
 
-    if (!SkipToKeyword(reader, "File Name", line) || !MatchesKeyword(line, "File Name", &at))
+    if (!SkipToKeyword(reader, "File Name", line, &at))
         return false;
     std::string name = WholeValue(line, at);
     if (name.empty() || !ReadFileNameField(name, header))
         return false;
 
-    if (!SkipToKeyword(reader, "Option Name", line) || !MatchesKeyword(line, "Option Name", &at))
+    if (!SkipToKeyword(reader, "Option Name", line, &at))
         return false;
     name = WholeValue(line, at);
     if (!name.empty()) {
@@ -154,18 +147,18 @@ bool CTlv5Mcs::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t len
         StoreName(header + kOptionName, kNameWidth, name);
     }
 
-    if (!SkipToKeyword(reader, "Communication SW", line) || !MatchesKeyword(line, "Communication SW", &at) ||
+    if (!SkipToKeyword(reader, "Communication SW", line, &at) ||
         !ParseDecimal(WordValue(line, at), 255, number))
         return false;
     header[kCommSwitch] = static_cast<uint8_t>(number);
 
-    if (!SkipToKeyword(reader, "Capacity", line) || !MatchesKeyword(line, "Capacity", &at) ||
+    if (!SkipToKeyword(reader, "Capacity", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFFFFFFu, number))
         return false;
     PutBig(number, header + kCapacity, 4);
 
     // Read and not used: the type number already chose the class.
-    if (!SkipToKeyword(reader, "Data Type", line) || !MatchesKeyword(line, "Data Type", &at) ||
+    if (!SkipToKeyword(reader, "Data Type", line, &at) ||
         WordValue(line, at).empty())
         return false;
     return true;

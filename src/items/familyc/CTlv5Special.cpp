@@ -62,28 +62,22 @@ bool CTlv5Special::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t
     std::string line;
     int at = 0;
     uint32_t number = 0;
-    if (!SkipToKeyword(reader, kHeaderRecord, line))
+    if (!ReadRecordFormat(reader, header))
         return false;
-    if (!SkipToKeyword(reader, "Format", line) || !MatchesKeyword(line, "Format", &at))
-        return false;
-    std::string format = WordValue(line, at);
-    if (format.empty())
-        return false;
-    std::memcpy(header, format.data(), format.size() < 4 ? format.size() : 4);
     if (!SkipToKeyword(reader, "Type Number", line) || !SkipToKeyword(reader, "File Name", line))
         return false;
-    if (!SkipToKeyword(reader, "Option Name", line) || !MatchesKeyword(line, "Option Name", &at))
+    if (!SkipToKeyword(reader, "Option Name", line, &at))
         return false;
     std::string name = WholeValue(line, at);
     if (!name.empty()) {
         std::memset(header + kOptionName, 0xFF, kNameWidth);
         StoreName(header + kOptionName, kNameWidth, name);
     }
-    if (!SkipToKeyword(reader, "Number", line) || !MatchesKeyword(line, "Number", &at) ||
+    if (!SkipToKeyword(reader, "Number", line, &at) ||
         !ParseDecimal(WordValue(line, at), 255, number))
         return false;
     header[kNumber] = static_cast<uint8_t>(number);
-    if (!SkipToKeyword(reader, "RecrTypeData", line) || !MatchesKeyword(line, "RecrTypeData", &at) ||
+    if (!SkipToKeyword(reader, "RecrTypeData", line, &at) ||
         !ParseDecimal(WordValue(line, at), 255, number))
         return false;
     header[kRecrTypeData] = static_cast<uint8_t>(number);

@@ -65,7 +65,7 @@ bool ReadCommonFields(CTextFile* reader, uint8_t* block, int& formatLine)
 {
     std::string line;
     int at = 0;
-    if (!SkipToKeyword(reader, "Format", line) || !MatchesKeyword(line, "Format", &at))
+    if (!SkipToKeyword(reader, "Format", line, &at))
         return false;
     formatLine = reader->GetLineNumber();
     std::string format = EscapeToTokens(WordValue(line, at));
@@ -74,7 +74,7 @@ bool ReadCommonFields(CTextFile* reader, uint8_t* block, int& formatLine)
     std::memcpy(block, format.data(), format.size() < 4 ? format.size() : 4);
     bool mcs = std::memcmp(block, "MCS1", 4) == 0;
 
-    if (!SkipToKeyword(reader, "Type Number", line) || !MatchesKeyword(line, "Type Number", &at))
+    if (!SkipToKeyword(reader, "Type Number", line, &at))
         return false;
     std::string value = WordValue(line, at);
     if (mcs && !value.empty()) {
@@ -83,12 +83,12 @@ bool ReadCommonFields(CTextFile* reader, uint8_t* block, int& formatLine)
             return false;
         block[CTlv5Mcs::kTypeNumber] = static_cast<uint8_t>(type);
     }
-    if (!SkipToKeyword(reader, "File Name", line) || !MatchesKeyword(line, "File Name", &at))
+    if (!SkipToKeyword(reader, "File Name", line, &at))
         return false;
     value = WholeValue(line, at);
     if (mcs && !value.empty())
         StoreName(block + CTlv5Mcs::kFileName, CTlv5Mcs::kNameWidth, value);
-    if (!SkipToKeyword(reader, "Option Name", line) || !MatchesKeyword(line, "Option Name", &at))
+    if (!SkipToKeyword(reader, "Option Name", line, &at))
         return false;
     value = WholeValue(line, at);
     if (mcs && !value.empty())

@@ -88,13 +88,26 @@ bool MatchesKeyword(const std::string& line, const char* keyword, int* valueStar
     return true;
 }
 
-bool SkipToKeyword(CTextFile* reader, const char* keyword, std::string& line)
+bool SkipToKeyword(CTextFile* reader, const char* keyword, std::string& line, int* valueStart)
 {
     while (NextLine(reader, line)) {
-        if (MatchesKeyword(line, keyword))
+        if (MatchesKeyword(line, keyword, valueStart))
             return true;
     }
     return false;
+}
+
+bool ReadRecordFormat(CTextFile* reader, uint8_t* header)
+{
+    std::string line;
+    int at = 0;
+    if (!SkipToKeyword(reader, kHeaderRecord, line) || !SkipToKeyword(reader, "Format", line, &at))
+        return false;
+    std::string format = WordValue(line, at);
+    if (format.empty())
+        return false;
+    std::memcpy(header, format.data(), format.size() < 4 ? format.size() : 4);
+    return true;
 }
 
 bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line)

@@ -38,11 +38,17 @@ bool IsEndLine(const std::string& line);
 // colon (or the line end when there is none).
 bool MatchesKeyword(const std::string& line, const char* keyword, int* valueStart = nullptr);
 // Reads lines until one matches the keyword; false at the end of the file.
-// `line` receives the matching line.
-bool SkipToKeyword(CTextFile* reader, const char* keyword, std::string& line);
+// `line` receives the matching line, `valueStart` the position of its value
+// (as MatchesKeyword).
+bool SkipToKeyword(CTextFile* reader, const char* keyword, std::string& line, int* valueStart = nullptr);
 // As SkipToKeyword inside a data record: a "%End" line before the keyword
 // fails too.
 bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line);
+// The start of a header record that its kind reads itself: the
+// "%Header Record" line, then the "Format" line, whose first word (as
+// written, at most 4 bytes) goes to the first bytes of `header`. False when
+// either line is missing or the format is empty.
+bool ReadRecordFormat(CTextFile* reader, uint8_t* header);
 // Reads up to and including the "%End" line, ignoring blank lines; any
 // other line fails (data where the header says there is none).
 bool ExpectEnd(CTextFile* reader);
