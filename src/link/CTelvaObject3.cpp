@@ -81,14 +81,32 @@ int CTelvaObject3::GetFirstBlock(int header, int record)
     return m_headerFirst[static_cast<size_t>(header)] + record;
 }
 
+int CTelvaObject3::PacketOfBlock(int block) const
+{
+    if (block < 0 || block >= static_cast<int>(m_blockPacket.size()))
+        return -1;
+    return m_blockPacket[static_cast<size_t>(block)];
+}
+
 const uint8_t* CTelvaObject3::Packet(int header, int packet, uint32_t* size) const
 {
     if (size)
         *size = 0;
-    if (header < 0 || header >= static_cast<int>(m_headerBlocks.size()) || packet < 0 ||
-        packet >= m_headerBlocks[static_cast<size_t>(header)])
+    if (header < 0 || header >= static_cast<int>(m_headerBlocks.size()) || packet < 0)
         return nullptr;
-    return GetDataBlock(m_headerFirst[static_cast<size_t>(header)] + packet, size);
+    // Packets of length 0 store nothing, so the blocks of a header are not
+    // always its packets one for one ("GT" with an empty formula: the range
+    // is packet 1 but the first block).
+    const int first = m_headerFirst[static_cast<size_t>(header)];
+    const int count = m_headerBlocks[static_cast<size_t>(header)];
+    for (int b = first; b < first + count; ++b) {
+        const int k = PacketOfBlock(b);
+        if (k == packet)
+            return GetDataBlock(b, size);
+        if (k > packet)
+            break;
+    }
+    return nullptr;
 }
 
 std::vector<int> CTelvaObject3::ElementBlocks(int header)
@@ -99,7 +117,7 @@ std::vector<int> CTelvaObject3::ElementBlocks(int header)
         int block = GetFirstBlock(header, k);
         uint32_t size = 0;
         const uint8_t* p = GetDataBlock(block, &size);
-        if (p && !IsEndPacket(p, size))
+        if (p && !(CanBeEndPacket(header, PacketOfBlock(block)) && IsEndPacket(p, size)))
             blocks.push_back(block);
     }
     return blocks;
@@ -313,6 +331,8 @@ bool CTelvaObject3::TransferDataPacket(const Source& source, int* block)
     }
     if (header >= 0 && header < static_cast<int>(m_headerBlocks.size()))
         ++m_headerBlocks[static_cast<size_t>(header)];
+    m_blockPacket.resize(static_cast<size_t>(index), -1);
+    m_blockPacket.push_back(m_packetsReceived);
     *block = index;
     return !source.link || source.link->SendByte(CLinkChannel::codeAck);
 }
@@ -324,6 +344,7 @@ bool CTelvaObject3::TransferAll(const Source& source)
     // The bookkeeping covers the headers given before the transfer.
     m_headerFirst.assign(static_cast<size_t>(GetHeaderCount()), GetDataBlockCount());
     m_headerBlocks.assign(static_cast<size_t>(GetHeaderCount()), 0);
+    m_blockPacket.assign(static_cast<size_t>(GetDataBlockCount()), -1);
     m_headerCounter = static_cast<uint16_t>(GetHeaderCount());
     m_phase = 0;
 
@@ -353,7 +374,7 @@ bool CTelvaObject3::TransferAll(const Source& source)
                 return RefuseAttributes(source);
             uint32_t size = 0;
             const uint8_t* bytes = GetDataBlock(block, &size);
-            if (IsEndPacket(bytes, size)) {
+            if (CanBeEndPacket(header, packet) && IsEndPacket(bytes, size)) {
                 if (OnEndPacket()) {
                     ended = true;
                     break;

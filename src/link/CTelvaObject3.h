@@ -89,6 +89,11 @@ public:
     virtual bool AcceptPacket(int header, int packet, int block);
     virtual bool IsEndHeader(const uint8_t* bytes, uint16_t size);
     virtual bool IsEndPacket(const uint8_t* bytes, uint32_t size);
+    // Whether packet `packet` of header `header` can be an end packet at
+    // all. Token data (programs, formulas) cannot: a formula that is just
+    // the token 0x17 ("f4") is sent as 0x17, 0xFF and must not end the
+    // item, or everything after it would be lost.
+    virtual bool CanBeEndPacket(int /*header*/, int /*packet*/) { return true; }
     // 8-byte number of the "R8" form -> 10-byte long real.
     virtual void ConvertNumber(const uint8_t* source, uint8_t* destination);
 
@@ -117,9 +122,13 @@ public:
     uint32_t L24(int header) const;
     // L24 - 2, 0 when L24 is below 2.
     uint32_t ProgramLength(int header) const;
-    // Packet `packet` of header `header`: bytes and size, null when that
-    // packet did not travel.
+    // Packet `packet` of header `header` (its place in the class's table,
+    // counting packets of length 0 that did not travel): bytes and size,
+    // null when that packet did not travel.
     const uint8_t* Packet(int header, int packet, uint32_t* size) const;
+    // The packet a stored data block was (its place after its header), -1
+    // when unknown.
+    int PacketOfBlock(int block) const;
     // The packets of the header that are not end packets, in order.
     std::vector<int> ElementBlocks(int header);
 
@@ -158,6 +167,8 @@ protected:
     // Per header: its first block and the blocks it brought.
     std::vector<int> m_headerFirst;
     std::vector<int> m_headerBlocks;
+    // Per data block: the packet it was after its header.
+    std::vector<int> m_blockPacket;
 };
 
 // A new empty item of the class for the header's code, or null. Every code

@@ -16,6 +16,9 @@ public:
 
     int ExpectedPackets(int) override { return 1; }
     uint32_t PacketSize(int header, int) override;
+    // Pixel data (and a plane's colour byte) can hold any bytes; a screen
+    // always brings all its planes.
+    bool CanBeEndPacket(int, int) override { return false; }
     // At least one row, at least 8 columns, whole bytes per row.
     bool AcceptHeader(int header) override;
     void PrepareTransfer(CLinkChannel* link) override { PrepareProgress(link, PacketSize(0, 0)); }

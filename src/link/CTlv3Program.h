@@ -15,6 +15,8 @@ public:
     const char* GetClassName() const override { return "CTlv3TextItem"; }
     int ExpectedPackets(int) override { return 1; }
     uint32_t PacketSize(int header, int) override { return ProgramLength(header); }
+    // The packet is token data; more headers end with an end header.
+    bool CanBeEndPacket(int, int) override { return false; }
     void PrepareTransfer(CLinkChannel* link) override;
 
 protected:

@@ -161,6 +161,15 @@ uint32_t CTlv3TableFunctionAll::PacketSize(int header, int)
     return r8 ? 10 : 12;
 }
 
+bool CTlv3TableFunctionAll::CanBeEndPacket(int header, int)
+{
+    if (header <= 0)
+        return true;
+    const uint16_t phase =
+        header < static_cast<int>(m_headerPhase.size()) ? m_headerPhase[static_cast<size_t>(header)] : m_phase;
+    return phase != 0;
+}
+
 bool CTlv3TableFunctionAll::AcceptHeader(int header)
 {
     m_headerPhase.resize(static_cast<size_t>(GetHeaderCount()), 0);

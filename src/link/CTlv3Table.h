@@ -27,6 +27,8 @@ public:
 
     int ExpectedPackets(int header) override { return static_cast<int>(H16(header, 6)) + 2; }
     uint32_t PacketSize(int header, int packet) override;
+    // Packet 0 is the formula's token data, never an end packet.
+    bool CanBeEndPacket(int, int packet) override { return packet != 0; }
     void PrepareTransfer(CLinkChannel* link) override;
     CItemList* ConvertToCatalogList() override;
 
@@ -65,6 +67,8 @@ public:
     bool NeedsEndPacket() override { return true; }
     int ExpectedPackets(int header) override;
     uint32_t PacketSize(int header, int packet) override;
+    // The function packets of phase 0 are token data, never end packets.
+    bool CanBeEndPacket(int header, int packet) override;
     bool AcceptHeader(int header) override;
     bool OnEndPacket() override;
     bool OnEndHeader() override;

@@ -694,6 +694,81 @@ TEST(FamilyATables, AllTableFunctionsRunThroughThreePhases)
     EXPECT_EQ(BlockBytes(range, 0), ElementOf(1, 1, Converted(ShortNumber(70))));
 }
 
+TEST(FamilyATables, AnEmptyFormulaLeavesTheRangeAndRowsInTheirPlaces)
+{
+    // A formula of length 0 does not travel; the range is still packet 1,
+    // not whatever block comes first.
+    std::string gt = Frame(Header("GT", {{4, Big(2, 2)}, {6, Big(1, 2)}})) + Frame(NumbersPacket(3, false, 40)) +
+                     Frame(NumbersPacket(2, false, 1)) + Frame(End(22));
+    ListHolder table;
+    table.list = ReadStream(gt);
+    ASSERT_TRUE(table.Only());
+    CTelvaObject* function = ChildOfClass(table.Only(), "CTlv4GraphFunction");
+    CTelvaObject* range = ChildOfClass(table.Only(), "CTlv4TableRange");
+    ASSERT_TRUE(function && range);
+    EXPECT_EQ(BlockBytes(function, 0), "\xFF");
+    ASSERT_EQ(range->GetHeaderCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(BlockBytes(range, i), ElementOf(1, 1, LongNumber(static_cast<uint8_t>(40 + i)))) << i;
+
+    std::string rt = Frame(Header("RT", {{2, "R8"}, {4, Big(0, 2)}, {6, Big(0, 2)}, {8, Byte(1)}, {9, Byte(1)}})) +
+                     Frame(NumbersPacket(3, true, 60)) + Frame(End(26));
+    ListHolder recursion;
+    recursion.list = ReadStream(rt);
+    ASSERT_TRUE(recursion.Only());
+    CTelvaObject* f = ChildOfClass(recursion.Only(), "CTlv4RecursionFunction");
+    CTelvaObject* r = ChildOfClass(recursion.Only(), "CTlv4RecursionRange");
+    ASSERT_TRUE(f && r);
+    EXPECT_EQ(BlockBytes(f, 0), "\xFF");
+    ASSERT_EQ(r->GetHeaderCount(), 3);
+    EXPECT_EQ(Field(r, 2, 10, 8), NameField("a1", 8));
+    EXPECT_EQ(BlockBytes(r, 2), ElementOf(1, 1, Converted(ShortNumber(62))));
+}
+
+TEST(FamilyAFunctions, AFormulaOfTheSingleTokenF4IsNoEndPacket)
+{
+    // The token 0x17 ("f4") alone is sent as 0x17, 0xFF, the bytes of an
+    // end packet. As token data it must neither end the item nor move
+    // "GP" on to its next phase: everything after it would be lost.
+    const std::string f4 = "\x17\xFF";
+    auto text = [](const char* code) { return Header(code, {{2, Big(4, 3)}}); };
+    struct Case {
+        std::string stream;
+        const char* className; // of the item holding the texts
+        int texts;
+    } cases[] = {
+        {Frame(text("FN")) + Frame(f4) + Frame(text("FN")) + Frame("A\xFF") + Frame(End(38)), "CTlv4ProgramFile", 2},
+        {Frame(text("GA")) + Frame(f4) + Frame(text("GA")) + Frame("A\xFF") + Frame(End(38)), "CTlv4GraphFunction",
+         2},
+        {Frame(text("AA")) + Frame(f4) + Frame(text("AA")) + Frame("A\xFF") + Frame(End(38)), "CTlv4GraphFunction",
+         2},
+        {Frame(Header("GT", {{4, Big(4, 2)}, {6, Big(0, 2)}})) + Frame(f4) + Frame(NumbersPacket(3, false, 1)) +
+             Frame(End(22)),
+         "CTlv4GraphFunction", 1},
+        {Frame(Header("GP", {{6, Big(2, 2)}, {8, Big(0, 2)}})) + Frame(NumbersPacket(3, false, 1)) + Frame(text("GP")) +
+             Frame(f4) + Frame(text("GP")) + Frame("A\xFF") + Frame(End(38)) + Frame(End(38)) +
+             Frame(Header("GP", {{2, Big(0, 2)}})) + Frame(Header("GP", {{2, Big(0, 2)}})) + Frame(End(12)),
+         "CTlv4GraphFunction", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string code = c.stream.substr(1, 2);
+        CMessageRecorder messages;
+        ListHolder read;
+        read.list = ReadStream(c.stream);
+        ASSERT_TRUE(read.Only()) << code;
+        CTelvaObject* texts = std::string(read.Only()->GetClassName()) == c.className
+                                  ? read.Only()
+                                  : ChildOfClass(read.Only(), c.className);
+        ASSERT_TRUE(texts) << code;
+        ASSERT_EQ(texts->GetHeaderCount(), c.texts) << code;
+        EXPECT_EQ(BlockBytes(texts, 0), f4) << code;
+        if (c.texts > 1) {
+            EXPECT_EQ(BlockBytes(texts, 1), "A\xFF") << code;
+        }
+        EXPECT_TRUE(messages.Records().empty()) << code;
+    }
+}
+
 TEST(FamilyAAll, MembersConvertAndMergeAndOnlyKnownMembersAreTaken)
 {
     auto m1 = [](uint8_t seed) {

@@ -122,6 +122,25 @@ TEST_F(FamilyALinkTest, HeadersUntilTheEndHeaderAreAnsweredOneByOne)
     EXPECT_EQ(fa::Field(list->front(), 1, 10, 8), Name("TWO", 8));
 }
 
+TEST_F(FamilyALinkTest, AFormulaThatLooksLikeAnEndPacketDoesNotStopTheTransfer)
+{
+    // "Y1=f4" travels as 0x17, 0xFF; the calculator goes on with the next
+    // function and expects every header and packet answered.
+    sim.Request();
+    Send(fa::Header("GA", {{2, fa::Big(4, 3)}}), {"\x17\xFF"});
+    Send(fa::Header("GA", {{2, fa::Big(4, 3)}}), {"X\xFF"});
+    sim.SendPacket(fa::End(38)).ExpectByte(0x06);
+    ASSERT_TRUE(Receive());
+    ASSERT_TRUE(finished) << sim.Failure();
+    EXPECT_EQ(sim.Received(), "\x13" + std::string(5, '\x06'));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 1u);
+    CTelvaObject* functions = fa::OnlyChild(list->front());
+    ASSERT_NE(functions, nullptr);
+    EXPECT_EQ(functions->GetHeaderCount(), 2);
+    EXPECT_TRUE(messages.Records().empty());
+}
+
 TEST_F(FamilyALinkTest, TransferOfAllWithItsMembers)
 {
     const std::string alEnd = "\x17\x17" + std::string(36, '\xFF');
