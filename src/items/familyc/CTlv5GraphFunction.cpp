@@ -123,13 +123,13 @@ bool CTlv5GraphFunction::ReadRecordLines(CTextFile* reader, int, std::vector<uin
     std::string line, tokens;
     int at = 0;
     uint32_t type = 0, select = 0, color = 0;
-    if (!FindInRecord(reader, "GraphType", line) || !MatchesKeyword(line, "GraphType", &at) ||
+    if (!FindInRecord(reader, "GraphType", line, &at) ||
         !ParseHex(WordValue(line, at), 0xFFFF, type))
         return false;
-    if (!FindInRecord(reader, "SelectInfo", line) || !MatchesKeyword(line, "SelectInfo", &at) ||
+    if (!FindInRecord(reader, "SelectInfo", line, &at) ||
         !ParseHex(WordValue(line, at), 0xFF, select))
         return false;
-    if (!FindInRecord(reader, "ColorInfo", line) || !MatchesKeyword(line, "ColorInfo", &at) ||
+    if (!FindInRecord(reader, "ColorInfo", line, &at) ||
         !ParseHex(WordValue(line, at), 0xFF, color))
         return false;
     if (!ReadTokenText(reader, tokens))

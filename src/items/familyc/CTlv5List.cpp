@@ -126,42 +126,22 @@ bool CTlv5List::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& bl
     size_t fill = block.size() < kElements + 1 ? block.size() : kElements + 1;
     std::memset(block.data(), 0xFF, fill);
 
-    if (!FindInRecord(reader, "File Name", line) || !MatchesKeyword(line, "File Name", &at))
+    if (!FindInRecord(reader, "File Name", line, &at))
         return false;
-    std::string name = EscapeToTokens(WholeValue(line, at));
-    size_t width = block.size() < kNameWidth ? block.size() : kNameWidth;
-    if (name.size() > width)
-        name.resize(width);
-    std::memcpy(block.data() + kListName, name.data(), name.size());
+    StoreName(block.data() + kListName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
+              WholeValue(line, at));
 
     uint32_t n = 0;
-    if (!FindInRecord(reader, "Elements", line) || !MatchesKeyword(line, "Elements", &at) ||
+    if (!FindInRecord(reader, "Elements", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, n) || block.size() < kCount + 2)
         return false;
     block[kCount] = static_cast<uint8_t>(n & 0xFF);
     block[kCount + 1] = static_cast<uint8_t>(n >> 8);
 
-    const size_t size = block.size();
     return ReadIndexedValues(reader, 1, [&](const uint32_t* index, const uint8_t* real, const uint8_t* imag,
                                             bool complex) {
-        size_t i = index[0];
         // An index outside 0 .. n-1, or a value the block has no room for,
         // is refused: nothing is written past the block.
-        if (i >= n)
-            return false;
-        size_t realAt = kElements + kElement * i;
-        if (realAt + kElement > size)
-            return false;
-        std::memcpy(block.data() + realAt, real, kElement);
-        if (complex) {
-            // A zero imaginary part needs no room: the block of a value
-            // flagged complex without one reads back as it was written.
-            size_t imagAt = kElements + kElement * (n + i);
-            if (imagAt + kElement <= size)
-                std::memcpy(block.data() + imagAt, imag, kElement);
-            else if (!IsZeroElement(imag))
-                return false;
-        }
-        return true;
+        return index[0] < n && StoreArrayElement(block, kElements, n, index[0], real, imag, complex);
     });
 }

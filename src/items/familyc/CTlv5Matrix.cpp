@@ -119,19 +119,16 @@ bool CTlv5Matrix::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& 
     size_t fill = block.size() < kElements + 1 ? block.size() : kElements + 1;
     std::memset(block.data(), 0xFF, fill);
 
-    if (!FindInRecord(reader, "File Name", line) || !MatchesKeyword(line, "File Name", &at))
+    if (!FindInRecord(reader, "File Name", line, &at))
         return false;
-    std::string name = EscapeToTokens(WholeValue(line, at));
-    size_t width = block.size() < kNameWidth ? block.size() : kNameWidth;
-    if (name.size() > width)
-        name.resize(width);
-    std::memcpy(block.data() + kName, name.data(), name.size());
+    StoreName(block.data() + kName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
+              WholeValue(line, at));
 
     uint32_t rows = 0, columns = 0;
-    if (!FindInRecord(reader, "Rows", line) || !MatchesKeyword(line, "Rows", &at) ||
+    if (!FindInRecord(reader, "Rows", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, rows))
         return false;
-    if (!FindInRecord(reader, "Columns", line) || !MatchesKeyword(line, "Columns", &at) ||
+    if (!FindInRecord(reader, "Columns", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, columns) || block.size() < kColumns + 2)
         return false;
     block[kRows] = static_cast<uint8_t>(rows & 0xFF);
@@ -139,24 +136,12 @@ bool CTlv5Matrix::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& 
     block[kColumns] = static_cast<uint8_t>(columns & 0xFF);
     block[kColumns + 1] = static_cast<uint8_t>(columns >> 8);
 
-    const size_t size = block.size();
     const size_t n = static_cast<size_t>(rows) * columns;
     return ReadIndexedValues(reader, 2, [&](const uint32_t* index, const uint8_t* real, const uint8_t* imag,
                                             bool complex) {
         if (index[0] >= rows || index[1] >= columns)
             return false;
         size_t i = static_cast<size_t>(index[0]) * columns + index[1];
-        size_t realAt = kElements + kElement * i;
-        if (realAt + kElement > size)
-            return false;
-        std::memcpy(block.data() + realAt, real, kElement);
-        if (complex) {
-            size_t imagAt = kElements + kElement * (n + i);
-            if (imagAt + kElement <= size)
-                std::memcpy(block.data() + imagAt, imag, kElement);
-            else if (!IsZeroElement(imag))
-                return false;  // a zero imaginary part needs no room
-        }
-        return true;
+        return StoreArrayElement(block, kElements, n, i, real, imag, complex);
     });
 }

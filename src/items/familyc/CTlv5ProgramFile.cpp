@@ -147,12 +147,12 @@ bool CTlv5ProgramFile::ReadRecordLines(CTextFile* reader, int, std::vector<uint8
     // Password and base-n flag need their 10 bytes whatever the header said.
     if (!PutTokens(block, 0, std::string(), kText))
         return false;
-    if (!FindInRecord(reader, "Password", line) || !MatchesKeyword(line, "Password", &at))
+    if (!FindInRecord(reader, "Password", line, &at))
         return false;
     std::string password = EscapeToTokens(WholeValue(line, at));
     std::memcpy(block.data() + kPassword, password.data(),
                 password.size() < kPasswordWidth ? password.size() : kPasswordWidth);
-    if (!FindInRecord(reader, "BaseN", line) || !MatchesKeyword(line, "BaseN", &at) ||
+    if (!FindInRecord(reader, "BaseN", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, baseN))
         return false;
     PutBig(baseN, block.data() + kBaseN, 2);

@@ -110,10 +110,10 @@ bool ReadRecordFormat(CTextFile* reader, uint8_t* header)
     return true;
 }
 
-bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line)
+bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line, int* valueStart)
 {
     while (NextLine(reader, line)) {
-        if (MatchesKeyword(line, keyword))
+        if (MatchesKeyword(line, keyword, valueStart))
             return true;
         if (IsEndLine(line))
             return false;
@@ -383,6 +383,23 @@ bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9])
         return true;
     }
     return false;
+}
+
+bool StoreArrayElement(std::vector<uint8_t>& block, size_t first, size_t count, size_t index,
+                       const uint8_t* real, const uint8_t* imag, bool complex)
+{
+    size_t realAt = first + kElement * index;
+    if (realAt + kElement > block.size())
+        return false;
+    std::memcpy(block.data() + realAt, real, kElement);
+    if (complex) {
+        size_t imagAt = first + kElement * (count + index);
+        if (imagAt + kElement <= block.size())
+            std::memcpy(block.data() + imagAt, imag, kElement);
+        else if (!IsZeroElement(imag))
+            return false;
+    }
+    return true;
 }
 
 bool ReadIndexedValues(CTextFile* reader, int indexCount, const PlaceValue& place)

@@ -43,7 +43,7 @@ bool MatchesKeyword(const std::string& line, const char* keyword, int* valueStar
 bool SkipToKeyword(CTextFile* reader, const char* keyword, std::string& line, int* valueStart = nullptr);
 // As SkipToKeyword inside a data record: a "%End" line before the keyword
 // fails too.
-bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line);
+bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line, int* valueStart = nullptr);
 // The start of a header record that its kind reads itself: the
 // "%Header Record" line, then the "Format" line, whose first word (as
 // written, at most 4 bytes) goes to the first bytes of `header`. False when
@@ -124,6 +124,13 @@ size_t ElementSlots(const uint8_t* elements, size_t count, size_t available);
 // Parses a value text into real[9] and imag[9]; true when the text is
 // complex (imag set), false for a real value (imag zeroed).
 bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9]);
+// Stores a parsed value as element `index` of the array at `first` in
+// `block`: `count` real parts, then (for a complex array) `count`
+// imaginary parts. False when the real part has no room in the block, or
+// the imaginary part has none and is not zero: a zero imaginary part needs
+// no room, so a value flagged complex without one reads back as written.
+bool StoreArrayElement(std::vector<uint8_t>& block, size_t first, size_t count, size_t index,
+                       const uint8_t* real, const uint8_t* imag, bool complex);
 // Reads value lines ("Value : <i> [<j>] <value>") up to "%End": after the
 // colon `indexCount` decimal indices, then the value text (leading blanks
 // skipped). Blank lines are skipped. `place` stores one value and returns
