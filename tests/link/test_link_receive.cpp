@@ -299,6 +299,23 @@ TEST_F(ReceiveTest, FamilyCItemsAfterTheModelPacketByteForByte)
     EXPECT_EQ(ReadAsFile(stream), DumpList(list));
 }
 
+TEST_F(ReceiveTest, EquationCoefficientsAndResultArriveAsOneEquation)
+{
+    // The calculator sends an equation's coefficients and its (solved)
+    // result matrix; both are headers of one equation item.
+    std::string coefData = Pattern(24, 7), resultData = Pattern(12, 8);
+    std::string coef = McsHeaderC(6, "POLYCOEF", "", 24), result = McsHeaderC(6, "POLYRSLT", "", 12);
+    sim.Request().SendModel("038400", 'N', 0x06).SendItem(coef, {coefData}).SendItem(result, {resultData}).SendEndC();
+    ASSERT_TRUE(Receive(3));
+    ASSERT_TRUE(finished) << sim.Failure();
+    EXPECT_TRUE(messages.Records().empty());
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(Dump((*list)[0]), "CTlv5Equation{H" + coef + "H" + result + "B" + coefData + "B" + resultData + "}");
+    std::string stream = Packets(coef, {coefData}) + Packets(result, {resultData}) +
+                         CCalcSimulator::Frame(CCalcSimulator::EndBlockC());
+    EXPECT_EQ(ReadAsFile(stream), DumpList(list));
+}
+
 TEST_F(ReceiveTest, SpeedChangeReopensThePortBeforeTheNextHeader)
 {
     std::string programData = ProgramDataC("X");
