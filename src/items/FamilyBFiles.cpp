@@ -5,6 +5,7 @@
 #include "items/CTextFile.h"
 #include "items/CTlv4Collection.h"
 #include "items/FamilyBHeaderLines.h"
+#include "items/WriteLeafItems.h"
 #include "platform/Messages.h"
 
 #include <cstring>
@@ -26,11 +27,6 @@ CItemList* RawFailed(CTelvaObject* item, CItemList* list)
     delete item;
     DestroyList(list);
     return nullptr;
-}
-
-bool IsGroup(CTelvaObject* item)
-{
-    return dynamic_cast<CTlv4Collection*>(item) != nullptr || item->GetChildCount() > 0;
 }
 
 } // namespace
@@ -78,24 +74,8 @@ bool WriteFamilyBCatalog(CTextFile* writer, CItemList* list)
 {
     if (!list)
         return true;
-    for (CTelvaObject* item : *list) {
-        if (!item)
-            continue;
-        if (IsGroup(item)) {
-            if (!WriteFamilyBCatalog(writer, item->GetChildren()))
-                return false;
-            continue;
-        }
-        auto* b = dynamic_cast<CTelvaObject4*>(item);
-        if (!b) {
-            // An item of another line cannot be written in this form.
-            ShowError(6002, writer->GetFileName().c_str());
-            return false;
-        }
-        if (!b->WriteCatalogEntry(writer))
-            return false;
-    }
-    return true;
+    return WriteLeafItems<CTelvaObject4, CTlv4Collection>(
+        list, writer->GetFileName(), [writer](CTelvaObject4* item) { return item->WriteCatalogEntry(writer); });
 }
 
 CItemList* ReadFamilyBRaw(CRawItemFile* file, const uint8_t* first, uint16_t length)
@@ -138,22 +118,9 @@ bool WriteFamilyBRaw(CRawItemFile* file, CItemList* list, bool nested)
 {
     if (!list)
         return true;
-    for (CTelvaObject* item : *list) {
-        if (!item)
-            continue;
-        if (IsGroup(item)) {
-            if (!WriteFamilyBRaw(file, item->GetChildren(), true))
-                return false;
-            continue;
-        }
-        auto* b = dynamic_cast<CTelvaObject4*>(item);
-        if (!b) {
-            ShowError(6002, file->GetFileName().c_str());
-            return false;
-        }
-        if (!b->WriteRawItem(file))
-            return false;
-    }
+    if (!WriteLeafItems<CTelvaObject4, CTlv4Collection>(
+            list, file->GetFileName(), [file](CTelvaObject4* item) { return item->WriteRawItem(file); }))
+        return false;
     if (!nested && !list->empty() && list->back() && list->back()->NeedsEndPacket())
         return file->WriteExact(kFamilyBEndPacket, sizeof kFamilyBEndPacket);
     return true;

@@ -2,6 +2,7 @@
 
 #include "items/CRawItemFile.h"
 #include "items/CTextFile.h"
+#include "items/WriteLeafItems.h"
 #include "items/familyc/CTelvaObject5.h"
 #include "items/familyc/CTlv5ClassSet.h"
 #include "items/familyc/CTlv5Collection.h"
@@ -17,18 +18,12 @@ using namespace FamilyCRecords;
 
 namespace {
 
-constexpr long kMsgCannotSave = 6002;
 constexpr long kMsgFixLine = 6006;
 constexpr long kMsgBadAttributes = 6024;
 constexpr long kMsgOutOfMemory = 6036;
 constexpr long kMsgClassSetInCatalog = 6960;
 
 constexpr uint16_t kHeader = CTelvaObject5::kHeaderSize;
-
-bool IsGroup(CTelvaObject* item)
-{
-    return item->GetChildCount() > 0 || dynamic_cast<CTlv5Collection*>(item) != nullptr;
-}
 
 // Reads one line; `end` is set at the end of the file. False on a read
 // error (the reader has shown its message).
@@ -103,28 +98,6 @@ CItemList* FailRead(CItemList* list, CTelvaObject* item, long message, int line)
     delete item;
     DestroyList(list);
     return nullptr;
-}
-
-bool WriteCatalogList(CTextFile* writer, CItemList* list)
-{
-    for (CTelvaObject* item : *list) {
-        if (!item)
-            continue;
-        if (IsGroup(item)) {
-            if (!WriteCatalogList(writer, item->GetChildren()))
-                return false;
-            continue;
-        }
-        auto* entry = dynamic_cast<CTelvaObject5*>(item);
-        if (!entry) {
-            // An item of the other line: the caller converts lists first.
-            ShowError(kMsgCannotSave, writer->GetFileName().c_str());
-            return false;
-        }
-        if (!entry->WriteCatalogEntry(writer))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -221,7 +194,9 @@ bool WriteFamilyCCatalog(CTextFile* writer, CItemList* list)
         ShowError(kMsgClassSetInCatalog, writer->GetFileName().c_str());
         return false;
     }
-    return WriteCatalogList(writer, list);
+    // An item of the other line fails: the caller converts lists first.
+    return WriteLeafItems<CTelvaObject5, CTlv5Collection>(
+        list, writer->GetFileName(), [writer](CTelvaObject5* item) { return item->WriteCatalogEntry(writer); });
 }
 
 // ---------------------------------------------------------------------------
@@ -270,22 +245,9 @@ bool WriteFamilyCRawList(CRawItemFile* file, CItemList* list, bool nested)
 {
     if (!file || !list)
         return false;
-    for (CTelvaObject* item : *list) {
-        if (!item)
-            continue;
-        if (IsGroup(item)) {
-            if (!WriteFamilyCRawList(file, item->GetChildren(), true))
-                return false;
-            continue;
-        }
-        auto* entry = dynamic_cast<CTelvaObject5*>(item);
-        if (!entry) {
-            ShowError(kMsgCannotSave, file->GetFileName().c_str());
-            return false;
-        }
-        if (!entry->WriteRawItem(file))
-            return false;
-    }
+    if (!WriteLeafItems<CTelvaObject5, CTlv5Collection>(
+            list, file->GetFileName(), [file](CTelvaObject5* item) { return item->WriteRawItem(file); }))
+        return false;
     if (nested)
         return true;
     uint8_t end[40];
