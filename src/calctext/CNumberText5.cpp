@@ -303,7 +303,7 @@ const uint8_t* CNumberText5::GetBytes(int& count) const
     return m_elements.empty() ? nullptr : m_elements.data();
 }
 
-std::string CNumberText5::FileTextOf(const uint8_t* real, const uint8_t* imag)
+std::string CNumberText5::TextOf(const uint8_t* real, const uint8_t* imag, bool display)
 {
     if (!real)
         return {};
@@ -316,23 +316,19 @@ std::string CNumberText5::FileTextOf(const uint8_t* real, const uint8_t* imag)
         pair[0] &= 0x7F;
     }
     CNumberText5 number(pair, 1, imag ? sizeof(pair) : static_cast<size_t>(kSize));
-    number.FormatFileText(0);
+    if (display)
+        number.FormatDisplayText(0);
+    else
+        number.FormatFileText(0);
     return number.GetText();
+}
+
+std::string CNumberText5::FileTextOf(const uint8_t* real, const uint8_t* imag)
+{
+    return TextOf(real, imag, false);
 }
 
 std::string CNumberText5::DisplayTextOf(const uint8_t* real, const uint8_t* imag)
 {
-    if (!real)
-        return {};
-    uint8_t pair[2 * kSize] = {};
-    std::memcpy(pair, real, kSize);
-    if (imag) {
-        std::memcpy(pair + kSize, imag, kSize);
-        pair[0] |= 0x80;
-    } else {
-        pair[0] &= 0x7F;
-    }
-    CNumberText5 number(pair, 1, imag ? sizeof(pair) : static_cast<size_t>(kSize));
-    number.FormatDisplayText(0);
-    return number.GetText();
+    return TextOf(real, imag, true);
 }

@@ -69,4 +69,5 @@ private:
     std::string m_imagText;
 
     void Format(int index, bool display);
+    static std::string TextOf(const uint8_t* real, const uint8_t* imag, bool display);
 };
