@@ -321,7 +321,7 @@ std::string CElementTexts::FileText(int index)
     // real one and lose its flag; written as "x+0\{i}" it stays complex.
     if (HasComplexFlag(m_elements, m_count, m_available, index) && s.find("\\{i}") == std::string::npos) {
         if (s.empty())
-            s = "0";
+            s.push_back('0'); // (assigning a literal here trips a false -Wrestrict in GCC 12)
         s += "+0\\{i}";
     }
     return s;
