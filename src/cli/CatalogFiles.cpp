@@ -6,11 +6,13 @@
 #include "platform/StringTable.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr long kMsgBadExtension = 6004;
 constexpr long kMsgCannotOpen = 6000;
+constexpr long kMsgCannotSave = 6002;
 constexpr long kRawExtension = 5010;
 constexpr long kCatalogExtension = 5011;
 constexpr long kNameRk = 40430;
@@ -71,6 +73,13 @@ bool WriteItemFile(const std::string& path, CItemList* list)
 
 bool CheckCanCreate(const std::string& path)
 {
+    // A directory of that name takes no file: the rename at the end would
+    // fail after the calculator has sent everything.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ShowError(kMsgCannotSave, path.c_str());
+        return false;
+    }
     std::string temp;
     FILE* file = CreateTempBeside(path, temp);
     if (!file) {

@@ -7,7 +7,14 @@
 
 #include "items/CTelvaObject.h"
 
+#include <memory>
 #include <string>
+
+// An item list a command owns: destroyed with its items.
+struct ListDeleter {
+    void operator()(CItemList* list) const { DestroyList(list); }
+};
+using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
 
 enum class EItemFileKind { None, Catalog, Raw };
 
@@ -22,7 +29,8 @@ CItemList* ReadItemFile(const std::string& path, int fallback, int* family);
 bool WriteItemFile(const std::string& path, CItemList* list);
 
 // Whether a file can be created at path (the directory exists and may be
-// written); message 6000 when not. Nothing is left behind.
+// written); message 6000 when not, 6002 when path is a directory. Nothing
+// is left behind.
 bool CheckCanCreate(const std::string& path);
 
 // 4 or 5 for the first item of the list, else `fallback`.

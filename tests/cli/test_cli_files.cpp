@@ -187,6 +187,8 @@ TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)
     WriteFileBytes(dir.File("plain.txt"), "hello\r\n");
     WriteFileBytes(dir.File("garbage.cat"), "not a catalog\r\n");
     WriteFileBytes(dir.File("garbage.tlv"), "\x01\x02\x03");
+    ASSERT_EQ(::mkdir(dir.File("taken.cat").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.File("taken.png").c_str(), 0755), 0);
     struct Case {
         std::vector<std::string> args;
         std::string reason;
@@ -206,6 +208,9 @@ TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)
         {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.txt")}, "vx380cli: " + dir.File("out.txt") + " obsahuje chybné rozšíření\n"},
         {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.jpg")}, "vx380cli: " + dir.File("shot.jpg") + " obsahuje chybné rozšíření\n"},
         {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("no/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/dir/out.cat") + "\n"},
+        // A directory in the way would only fail once everything has come.
+        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("taken.cat")}, "vx380cli: Nejde uložit ± " + dir.File("taken.cat") + "\n"},
+        {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("taken.png")}, "vx380cli: Nejde uložit ± " + dir.File("taken.png") + "\n"},
     };
     for (const Case& c : cases) {
         CliResult r = RunCli(c.args);
