@@ -1,7 +1,6 @@
 // csv-import and csv-export: lists and matrices to and from CSV files.
 
 #include "cli/CCsvExportAnswers.h"
-#include "cli/CItemTree.h"
 #include "cli/CTerminalMessages.h"
 #include "cli/CatalogFiles.h"
 #include "cli/Commands.h"
@@ -10,15 +9,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <memory>
 #include <unistd.h>
 
 namespace {
-
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
 
 bool ParseRange(const std::string& text, int low, int high, int* value)
 {
@@ -96,17 +89,11 @@ int RunCsvExport(int argc, char** argv, int first)
         return UsageError("csv-export", "missing FILE or DIR");
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     bool interactive = ::isatty(STDIN_FILENO) == 1;
-    if (args.Has("--overwrite")) {
-        std::string answer = args.Value("--overwrite");
-        if (answer == "yes")
-            policy = CTerminalMessages::Policy::Yes;
-        else if (answer == "no")
-            policy = CTerminalMessages::Policy::No;
-        else if (answer == "ask")
-            interactive = true;
-        else
-            return UsageError("csv-export", "--overwrite takes ask, yes or no");
-    }
+    bool ask = false;
+    if (!ParseOverwrite(args, &policy, &ask))
+        return UsageError("csv-export", "--overwrite takes ask, yes or no");
+    if (ask)
+        interactive = true;
     const std::string& path = args.Operands()[0];
     const std::string& directory = args.Operands()[1];
 
@@ -114,20 +101,8 @@ int RunCsvExport(int argc, char** argv, int first)
     ListPtr list(ReadItemFile(path, 5, &family));
     if (!list)
         return Failed("cannot read " + path);
-    if (args.Operands().size() > 2) {
-        CItemTree tree(list.get(), family);
-        std::vector<size_t> chosen;
-        for (size_t a = 2; a < args.Operands().size(); ++a) {
-            std::vector<size_t> found = tree.Find(args.Operands()[a]);
-            if (found.empty())
-                return Failed("no entry " + args.Operands()[a] + " in " + path);
-            chosen.insert(chosen.end(), found.begin(), found.end());
-        }
-        ListPtr copies(tree.CopySelection(chosen));
-        if (!copies)
-            return Failed("cannot copy the chosen entries");
-        list = std::move(copies);
-    }
+    if (int status = KeepNamedEntries(list, family, args, 2, path))
+        return status;
     CCsvExportAnswers answers(policy, interactive);
     if (!ExportCsv(list.get(), directory, answers))
         return Failed("the export to " + directory + " failed");

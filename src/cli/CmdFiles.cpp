@@ -16,11 +16,6 @@ namespace {
 
 constexpr long kMsgNoTextForm = 6040;
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 int FallbackFamily()
 {
     int family = CurrentFamily();

@@ -22,11 +22,6 @@
 
 namespace {
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 constexpr unsigned long kDefaultStepSeconds = 600;
 
 // The calculator's last packets (an end packet is never answered) must

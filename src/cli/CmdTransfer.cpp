@@ -1,6 +1,5 @@
 // receive, send and capture: transfers with the calculator.
 
-#include "cli/CItemTree.h"
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
 #include "cli/CatalogFiles.h"
@@ -24,11 +23,6 @@ constexpr long kMsgNoData = 6034;
 constexpr long kMsgConvertForSend = 6302;
 constexpr long kMsgBadExtension = 6004;
 constexpr long kMsgPrepareCalculator = 6100;
-
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
 
 // The options every transfer takes.
 std::vector<CArgs::Option> LinkOptions(std::vector<CArgs::Option> more)
@@ -195,35 +189,16 @@ int RunSend(int argc, char** argv, int first)
     if (args.Has("--model") && !(target = ParseModelLine(args.Value("--model"))))
         return UsageError("send", "--model takes rk or symbola");
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
-    if (args.Has("--overwrite")) {
-        std::string answer = args.Value("--overwrite");
-        if (answer == "yes")
-            policy = CTerminalMessages::Policy::Yes;
-        else if (answer == "no")
-            policy = CTerminalMessages::Policy::No;
-        else if (answer != "ask")
-            return UsageError("send", "--overwrite takes ask, yes or no");
-    }
+    if (!ParseOverwrite(args, &policy, nullptr))
+        return UsageError("send", "--overwrite takes ask, yes or no");
 
     int family = 0;
     int fallback = CurrentFamily() ? CurrentFamily() : 5;
     ListPtr list(ReadItemFile(path, fallback, &family));
     if (!list)
         return Failed("cannot read " + path);
-    if (args.Operands().size() > 1) {
-        CItemTree tree(list.get(), family);
-        std::vector<size_t> chosen;
-        for (size_t a = 1; a < args.Operands().size(); ++a) {
-            std::vector<size_t> found = tree.Find(args.Operands()[a]);
-            if (found.empty())
-                return Failed("no entry " + args.Operands()[a] + " in " + path);
-            chosen.insert(chosen.end(), found.begin(), found.end());
-        }
-        ListPtr copies(tree.CopySelection(chosen));
-        if (!copies)
-            return Failed("cannot copy the chosen entries");
-        list = std::move(copies);
-    }
+    if (int status = KeepNamedEntries(list, family, args, 1, path))
+        return status;
     if (!HasAnyHeader(list.get()))
         return Failed(path + " holds nothing to send");
 

@@ -3,7 +3,10 @@
 // the index of its first own argument, and returns the exit status.
 
 #include "cli/CArgs.h"
+#include "cli/CTerminalMessages.h"
+#include "cli/CatalogFiles.h"
 
+#include <cstddef>
 #include <string>
 
 enum ExitStatus {
@@ -46,3 +49,11 @@ int UsageError(const char* command, const std::string& reason);
 // A failed command: prints `reason` unless a message already told why
 // (or "cancelled" after Ctrl+C); status 1 or 130.
 int Failed(const std::string& reason);
+// --overwrite ask|yes|no into `policy` (left as it is without the option);
+// `ask` (when given) is set when "ask" was named. False for another value.
+bool ParseOverwrite(const CArgs& args, CTerminalMessages::Policy* policy, bool* ask);
+// With entry operands from `first` on (number paths or names, as "list"
+// shows them), `list` (read from `path`) becomes copies of the entries
+// named, as the catalog view's Copy makes them. 0, or the status of a
+// failure it has printed.
+int KeepNamedEntries(ListPtr& list, int family, const CArgs& args, size_t first, const std::string& path);
