@@ -317,8 +317,11 @@ bool ExportCsv(CItemList* items, const std::string& directory, ICsvExportHost& h
     // Items of the rk-3100/RKC-5600 line are exported in the form the
     // SYMBOLA RK line gives them.
     CItemList* converted = nullptr;
-    if (items && !items->empty() && items->front() && items->front()->GetFamily() == 4)
+    if (items && !items->empty() && items->front() && items->front()->GetFamily() == 4) {
         converted = ConvertItemList(items);
+        if (!converted)
+            return false; // the conversion has shown why
+    }
     struct Owner {
         CItemList* list;
         ~Owner() { DestroyList(list); }

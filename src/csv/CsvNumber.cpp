@@ -61,7 +61,10 @@ std::string FractionCell(const uint8_t* e)
         negative = true;
     else
         return std::string();
+    // Nibbles after the first: the element holds 15 nibbles in all.
     int count = (e[1] >> 4) + 1;
+    if (count > kDigits)
+        return std::string();
     std::vector<std::string> parts(1);
     for (int k = 1; k <= count; ++k) {
         uint8_t n = FractionNibble(e, k);
@@ -88,7 +91,7 @@ std::string DecimalCell(const uint8_t* e)
     bool negative = cls == 5 || cls == 6;
     bool negativeExponent = cls == 0 || cls == 5;
     int tens = e[0] & 0x0F, units = e[1] >> 4;
-    if (tens > 9)
+    if (tens > 9 || units > 9)
         return std::string();
     std::string digits;
     for (int k = 1; k <= kDigits; ++k) {
@@ -97,6 +100,10 @@ std::string DecimalCell(const uint8_t* e)
             return std::string();
         digits.push_back(static_cast<char>('0' + d));
     }
+    // Exponent digits 00 with a negative exponent class stand for 10^-100,
+    // which no cell can hold (only the zero is written so).
+    if (negativeExponent && tens == 0 && units == 0 && digits.find_first_not_of('0') != std::string::npos)
+        return std::string();
     std::string text = negative ? "-" : "";
     text += digits[0];
     text += '.';

@@ -176,6 +176,15 @@ TEST(CsvExport, ListsOfTheOtherLineAreConvertedFirst)
     EXPECT_EQ(Files(dir.Path()), (std::set<std::string>{"List3.CSV"}));
     EXPECT_EQ(ReadFileBytes(dir.File("List3.CSV")), "1.5\r-2.5E-01\r");
     EXPECT_TRUE(messages.Records().empty());
+
+    // A conversion that runs out of memory says so once and writes nothing.
+    CTempDir none;
+    CCaptureChannel::SetMemoryLimitForTesting(256 * 8 + 48);
+    bool exported = ExportCsv(items.list, none.Path(), host);
+    CCaptureChannel::SetMemoryLimitForTesting(SIZE_MAX);
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(messages.Ids(), (std::vector<long>{6036}));
+    EXPECT_TRUE(Files(none.Path()).empty());
 }
 
 TEST(CsvExport, NothingExportableOrTooLong)

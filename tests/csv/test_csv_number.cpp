@@ -84,11 +84,21 @@ TEST(CsvNumber, ElementsWithoutACellFormGiveEmptyCells)
         {0x1A, 0x31, 0x23, 0, 0, 0, 0, 0, 0},    // fraction without a separator
         {0x0A, 0x21, 0xA2, 0, 0, 0, 0, 0, 0},    // fraction of class 0
         {0x10, 0x0C, 0, 0, 0, 0, 0, 0, 0},       // digit C
+        {0x10, 0xA1, 0, 0, 0, 0, 0, 0, 0},       // exponent units nibble A
+        {0x00, 0x01, 0, 0, 0, 0, 0, 0, 0},       // 10^-100
+        {0x50, 0x02, 0x50, 0, 0, 0, 0, 0, 0},    // -2.5 x 10^-100
+        // A count of 15 would take a 16th nibble, past the element.
+        {0x1A, 0xF1, 0xA1, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11},
     };
     for (const auto& e : empty)
         EXPECT_EQ(CsvCellFromElement(e.data()), "");
     const uint8_t negative[9] = {0x59, 0x72, 0x50, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(CsvCellFromElement(negative), "-2.5E-03");
+    const uint8_t zero[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CsvCellFromElement(zero), "0");
+    // The longest fraction the element holds: 15 nibbles, count 14.
+    const uint8_t longest[9] = {0x1A, 0xE1, 0x23, 0x4A, 0x56, 0x7A, 0x89, 0x12, 0x34};
+    EXPECT_EQ(CsvCellFromElement(longest), "=1234+567/891234");
 }
 
 } // namespace

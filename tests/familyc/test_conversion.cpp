@@ -354,3 +354,167 @@ TEST(ModelConversion, RoundTripOfEveryConvertibleKindKeepsTheValues)
 }
 
 } // namespace
+
+namespace {
+
+// Byte 10 (letter) and 17 (relation) of a family B graph function against
+// the graph type of family C (data bytes 0 and 1), row by row, and back.
+TEST(ModelConversion, GraphTypesOfEveryRowGoBothWays)
+{
+    struct Row {
+        const char* name; // B bytes 10-11: letter and number
+        uint8_t relation;
+        uint8_t c0, c1;
+        uint8_t backRelation;
+    } rows[] = {
+        {"Y1", 0x10, 0xA8, 1, 0x10}, {"Y2", '<', 0x88, 1, '<'}, {"Y3", '=', 0x08, 1, '='},
+        {"Y4", '>', 0x98, 1, '>'},   {"Y5", 0x12, 0xB8, 1, 0x12}, {"f6", '<', 0x09, 4, '='},
+        {"r7", '=', 0x0A, 4, '='},   {"X8", '>', 0x09, 2, '='},
+    };
+    std::vector<Packet> packets;
+    for (const Row& r : rows) {
+        Bytes h = TextHeaderB("FNC", "GF", r.name, 4);
+        h[17] = r.relation;
+        Put(h, 18, "Y=Data");
+        packets.push_back({h, Tokens({'X', 0x7F, 0xA5, 0xFF})});
+    }
+    ListGuard source(ReceiveB(packets));
+    ASSERT_TRUE(source.list);
+    ListGuard c(ConvertItemList(source.list));
+    ASSERT_TRUE(c.list);
+    std::vector<Packet> all = Flatten(c.list);
+    ListGuard back(ConvertItemList(c.list));
+    ASSERT_TRUE(back.list);
+    std::vector<Packet> again = Flatten(back.list);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Packet* p = FindC(all, std::string(1, r.name[1]));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(Name(p->first, 18, 8), "Y=Data");
+        EXPECT_EQ(p->second, Tokens({r.c0, r.c1, 0, 2, 'X', 0x7F, 0xA6, 0x00}));
+        Bytes like = TextHeaderB("FNC", "GF", r.name, 0);
+        const Packet* q = FindB(again, like);
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->first[17], r.backRelation);
+        EXPECT_EQ(std::string(q->first.begin() + 26, q->first.begin() + 44), "GRBLNSDYBLNSGTBLNS");
+        EXPECT_EQ(q->second, Tokens({'X', 0x7F, 0xA5, 0xFF}));
+    }
+}
+
+// The recursion type: from B bytes 13, 27 and 33 into the "SET10" special,
+// and from there into the bytes of the recursion function made back.
+TEST(ModelConversion, RecursionTypeOfEveryCase)
+{
+    struct Case {
+        uint8_t b13, b27, b33;
+        int type;
+        uint8_t back12, back13, back32, back33;
+    } cases[] = {
+        {'1', 'T', '0', 1, 0x89, '1', 'a', '0'}, {'1', '0', '1', 1, 0x89, '1', 'a', '0'},
+        {'1', 'T', '1', 2, 0x89, '1', 'a', '1'}, {'2', 'T', '0', 3, 0x89, '2', 'a', '0'},
+        {'2', 'T', '1', 4, 0x89, '2', 'a', '1'}, {'3', 'T', '0', 0, 0xFF, 0xFF, 0xFF, 0xFF},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.type);
+        Bytes h = TextHeaderB("FNC", "RF", "bn", 2);
+        h[12] = 0x89;
+        h[13] = t.b13;
+        h[17] = '=';
+        Put(h, 18, "Y=Data");
+        Put(h, 26, "RTBLNS");
+        h[27] = t.b27;
+        h[32] = 'a';
+        h[33] = t.b33;
+        ListGuard source(ReceiveB({{h, Tokens({'2', 0xFF})}}));
+        ASSERT_TRUE(source.list);
+        ListGuard c(ConvertItemList(source.list));
+        ASSERT_TRUE(c.list);
+        std::vector<Packet> all = Flatten(c.list);
+        const Packet* special = nullptr;
+        for (const Packet& p : all)
+            if (std::string(p.first.begin(), p.first.begin() + 5) == "SET10")
+                special = &p;
+        ASSERT_TRUE(special);
+        EXPECT_EQ(special->first[5], t.type);
+        EXPECT_EQ(Name(special->first, 6, 6), "Y=Data");
+        const Packet* function = FindC(all, "BN");
+        ASSERT_TRUE(function);
+        EXPECT_EQ(function->second, Tokens({0x04, 0x09, 0, 2, '2', 0x00}));
+
+        ListGuard back(ConvertItemList(c.list));
+        ASSERT_TRUE(back.list);
+        std::vector<Packet> again = Flatten(back.list);
+        ASSERT_EQ(again.size(), 1u);
+        const Bytes& b = again[0].first;
+        EXPECT_EQ(b[10], 'b');
+        EXPECT_EQ(b[11], 'n');
+        EXPECT_EQ(b[12], t.back12);
+        EXPECT_EQ(b[13], t.back13);
+        EXPECT_EQ(b[17], '=');
+        EXPECT_EQ(std::string(b.begin() + 26, b.begin() + 32), "RTBLNS");
+        EXPECT_EQ(b[32], t.back32);
+        EXPECT_EQ(b[33], t.back33);
+        EXPECT_EQ(again[0].second, Tokens({'2', 0xFF}));
+    }
+}
+
+// A variable of 9 bytes is real; of 18 bytes it is complex only when its
+// first element says so.
+TEST(ModelConversion, VariablesOfNineAndEighteenBytes)
+{
+    Bytes nine = ElementC("-8.25");
+    Bytes realEighteen = ElementC("3");
+    realEighteen.resize(18, 0);
+    Bytes complexNine = ElementC("1+2\\{i}");
+    complexNine.resize(9);
+    ListGuard source(ReceiveC({
+        {HeaderC(0, 9, "A", "Variable"), nine},
+        {HeaderC(0, 18, "B", "Variable"), realEighteen},
+        {HeaderC(0, 18, "C", "Variable"), ElementC("1-2\\{i}")},
+        {HeaderC(0, 9, "D", "Variable"), complexNine},
+    }));
+    ASSERT_TRUE(source.list);
+    ListGuard b(ConvertItemList(source.list));
+    ASSERT_TRUE(b.list);
+    std::vector<Packet> all = Flatten(b.list);
+    struct Expect {
+        const char* name;
+        char type;
+        std::vector<std::string> values;
+    } expected[] = {{"A", 'R', {"-8.25"}}, {"B", 'R', {"3"}}, {"C", 'C', {"1-2\\{i}"}}};
+    EXPECT_EQ(all.size(), 3u);
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.name);
+        Bytes like = ValueHeaderB("VM", 1, 1, e.name);
+        const Packet* p = FindB(all, like);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->first[26], e.type);
+        EXPECT_EQ(Name(p->first, 18, 8), "Variable");
+        EXPECT_EQ(p->second.size(), e.type == 'R' ? 14u : 24u);
+        EXPECT_EQ(ValuesB(p->first, p->second), e.values);
+    }
+}
+
+// A program without any tokens (capacity 2) is a program too.
+TEST(ModelConversion, EmptyProgramIsKept)
+{
+    Bytes h = TextHeaderB("TXT", "PG", "EMPTY", 0);
+    Put(h, 34, "NL");
+    ListGuard source(ReceiveB({{h, Bytes()}}));
+    ASSERT_TRUE(source.list);
+    ASSERT_EQ(source.list->size(), 1u);
+    ListGuard c(ConvertItemList(source.list));
+    ASSERT_TRUE(c.list);
+    std::vector<Packet> all = Flatten(c.list);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(Name(all[0].first, 10, 8), "EMPTY");
+    EXPECT_EQ(all[0].second, Bytes(11, 0));
+    ListGuard back(ConvertItemList(c.list));
+    ASSERT_TRUE(back.list);
+    std::vector<Packet> again = Flatten(back.list);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(Name(again[0].first, 10, 8), "EMPTY");
+    EXPECT_EQ(again[0].second, Tokens({0xFF}));
+}
+
+} // namespace

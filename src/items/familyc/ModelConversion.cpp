@@ -153,9 +153,19 @@ bool ElementsBToC(const Captured& c, uint32_t rows, uint32_t columns, uint8_t* e
     return true;
 }
 
+// Whether the data holds rows x columns value records of the header's
+// element length (checked before any memory is taken for the result).
+bool FitsRecords(const Captured& c, uint32_t rows, uint32_t columns)
+{
+    unsigned length = PartLength(c.header);
+    return length != 0 && static_cast<uint64_t>(rows) * columns * (length + 4) == c.size;
+}
+
 bool MatrixBToC(const Captured& c, CCaptureChannel& out)
 {
     uint32_t rows = Big(c.header + 6, 2), columns = Big(c.header + 8, 2);
+    if (!FitsRecords(c, rows, columns))
+        return true;
     Bytes data(static_cast<size_t>(kElement) * rows * columns + 16, 0);
     if (!ElementsBToC(c, rows, columns, data.data() + 16))
         return true;
@@ -175,6 +185,8 @@ bool ListBToC(const Captured& c, CCaptureChannel& out)
     if (b[8] != 0 || b[9] != 1 || b[15] < '1' || b[15] > '9')
         return true;
     uint32_t n = Big(b + 6, 2);
+    if (!FitsRecords(c, n, 1))
+        return true;
     Bytes data(static_cast<size_t>(kElement) * n + 14, 0);
     if (!ElementsBToC(c, n, 1, data.data() + 14))
         return true;
@@ -218,10 +230,9 @@ bool VariableBToC(const Captured& c, CCaptureChannel& out)
     return EmitC(out, h, data);
 }
 
+// An empty program (no data block) becomes an empty one of the other line.
 bool ProgramBToC(const Captured& c, CCaptureChannel& out)
 {
-    if (!c.data)
-        return true;
     std::string tokens = ConvertProgramTokensBToC(c.data, c.size);
     Bytes data(10 + tokens.size(), 0);
     for (int i = 0; i < 8 && c.header[26 + i] != 0xFF; ++i)
