@@ -294,6 +294,17 @@ bool CTelvaObject4::WriteDataRecord(CTextFile*, int, int)
     return true;
 }
 
+bool CTelvaObject4::ReadTokenRecord(CTextFile* reader, int* count)
+{
+    if (count)
+        *count = 0;
+    if (!ReadTokenBlock(reader, DataSize(GetHeaderCount() - 1, 0, 0)))
+        return false;
+    if (count)
+        *count = 1;
+    return true;
+}
+
 bool CTelvaObject4::ReadTokenBlock(CTextFile* reader, uint32_t size)
 {
     std::string line;

@@ -103,6 +103,9 @@ protected:
     // catalog data section (the lines up to "%End" as escape text), cut to
     // size - 1 bytes and ended by 0xFF.
     bool ReadTokenBlock(CTextFile* reader, uint32_t size);
+    // ReadDataRecords of text and function data: the one record of the
+    // last header as such a block of its DataSize.
+    bool ReadTokenRecord(CTextFile* reader, int* count);
     // The block as escape text in one write (it ends with CR LF).
     bool WriteTokenBlock(CTextFile* writer, int block);
 

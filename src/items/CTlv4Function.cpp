@@ -57,13 +57,7 @@ bool CTlv4Function::WriteHeaderRecord(CTextFile* writer, int header)
 
 bool CTlv4Function::ReadDataRecords(CTextFile* reader, int* count)
 {
-    if (count)
-        *count = 0;
-    if (!ReadTokenBlock(reader, DataSize(GetHeaderCount() - 1, 0, 0)))
-        return false;
-    if (count)
-        *count = 1;
-    return true;
+    return ReadTokenRecord(reader, count);
 }
 
 bool CTlv4Function::WriteDataRecord(CTextFile* writer, int header, int)

@@ -64,13 +64,7 @@ bool CTlv4Text::WriteHeaderRecord(CTextFile* writer, int header)
 
 bool CTlv4Text::ReadDataRecords(CTextFile* reader, int* count)
 {
-    if (count)
-        *count = 0;
-    if (!ReadTokenBlock(reader, DataSize(GetHeaderCount() - 1, 0, 0)))
-        return false;
-    if (count)
-        *count = 1;
-    return true;
+    return ReadTokenRecord(reader, count);
 }
 
 bool CTlv4Text::WriteDataRecord(CTextFile* writer, int header, int)
