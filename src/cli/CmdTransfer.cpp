@@ -24,15 +24,29 @@ constexpr long kMsgConvertForSend = 6302;
 constexpr long kMsgBadExtension = 6004;
 constexpr long kMsgPrepareCalculator = 6100;
 
-// The options every transfer takes.
-std::vector<CArgs::Option> LinkOptions(std::vector<CArgs::Option> more)
+// The speeds a serial port here can be set to; any other fails only when
+// the port opens, with nothing but "port failure" to say why.
+const unsigned long kLineSpeeds[] = {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+
+// The options every transfer takes (a capture has its fixed speed).
+std::vector<CArgs::Option> LinkOptions(std::vector<CArgs::Option> more, bool speed = true)
 {
     std::vector<CArgs::Option> options = {
-        {"--help", false},      {"--port", true},         {"--baud", true}, {"--parity", true},
-        {"--timeout", true},    {"--byte-pause", true},   {"--packet-pause", true},
+        {"--help", false},   {"--port", true},       {"--parity", true},
+        {"--timeout", true}, {"--byte-pause", true}, {"--packet-pause", true},
     };
+    if (speed)
+        options.push_back({"--baud", true});
     options.insert(options.end(), more.begin(), more.end());
     return options;
+}
+
+bool IsLineSpeed(unsigned long baud)
+{
+    for (unsigned long speed : kLineSpeeds)
+        if (speed == baud)
+            return true;
+    return false;
 }
 
 bool ParseNumber(const std::string& text, unsigned long limit, unsigned long* value)
@@ -58,8 +72,8 @@ bool BuildSetup(const CArgs& args, CLinkSetup* setup, uint32_t* timeoutMs, std::
     }
     unsigned long number = 0;
     if (args.Has("--baud")) {
-        if (!ParseNumber(args.Value("--baud"), 4000000, &number) || number == 0) {
-            *reason = "--baud takes a line speed such as 9600 or 38400";
+        if (!ParseNumber(args.Value("--baud"), 4000000, &number) || !IsLineSpeed(number)) {
+            *reason = "--baud takes 110, 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400";
             return false;
         }
         setup->baudText = std::to_string(number);
@@ -216,6 +230,13 @@ int RunSend(int argc, char** argv, int first)
         list = std::move(converted);
     }
     setup.modelLine = target == 4 ? kModelLineRk : kModelLineSymbola;
+    // A calculator of another line than the settings' runs at its line's
+    // speed: choosing the line in the desktop program sets it the same way.
+    if (!args.Has("--baud") && setup.modelLine != GetCurrentModelLine()) {
+        CPortSettings line;
+        line.ApplyModelLine(setup.modelLine);
+        setup.baudText = line.BaudText();
+    }
     SetCurrentModelLine(setup.modelLine);
 
     CTerminalMessages* messages = CTerminalMessages::Current();
@@ -247,7 +268,7 @@ int RunSend(int argc, char** argv, int first)
 
 int RunCapture(int argc, char** argv, int first)
 {
-    CArgs args(LinkOptions({}));
+    CArgs args(LinkOptions({}, false));
     int status = 0;
     if (!ParseCommandArgs("capture", args, argc, argv, first, &status))
         return status;

@@ -45,7 +45,8 @@ const CommandInfo kCommands[] = {
      ".tlv). The model line of the items is the calculator's.\n"
      "  --port P        COM1 ... COM9 (as set up in the settings file) or a\n"
      "                  device path such as /dev/ttyUSB0\n"
-     "  --baud B        line speed (1200, 2400, 4800, 9600, 38400)\n"
+     "  --baud B        line speed (1200, 2400, 4800, 9600, 19200, 38400;\n"
+     "                  also 110, 300, 600)\n"
      "  --parity X      even, odd or none\n"
      "  --timeout S     give up after S seconds (default: wait as long as it\n"
      "                  takes)\n"
@@ -64,7 +65,9 @@ const CommandInfo kCommands[] = {
      "                  as for 'receive'\n"
      "  --model rk|symbola  the calculator's model line (default: the model\n"
      "                      line of the settings file); items of the other\n"
-     "                      line are converted first\n"
+     "                      line are converted first. A line other than the\n"
+     "                      settings' runs at its own speed (rk 9600,\n"
+     "                      symbola 38400) unless --baud says otherwise\n"
      "  --overwrite X   when the calculator already holds an item of that\n"
      "                  name: ask (read the answer from standard input, the\n"
      "                  default), yes (overwrite), no (skip it)\n"},
@@ -168,10 +171,12 @@ int main(int argc, char** argv)
     }
     std::string first = argv[1];
     if (first == "--help" || first == "-h" || first == "help") {
-        if (argc > 2 && first == "help") {
+        if (argc > 2 && first == "help" && std::strcmp(argv[2], "--help") != 0) {
             const CommandInfo* command = FindCommand(argv[2]);
-            if (!command)
-                return UsageError("help", std::string("no command ") + argv[2]);
+            if (!command) {
+                std::fprintf(stderr, "vx380cli help: no command %s (try 'vx380cli --help')\n", argv[2]);
+                return kExitUsage;
+            }
             std::fputs(command->help, stdout);
             return kExitOk;
         }

@@ -23,6 +23,10 @@ TEST(CliHelp, EveryCommandHasHelpAndTheProgramItsVersion)
         EXPECT_EQ(help.out.rfind(std::string("Usage: vx380cli ") + command, 0), 0u) << command << help.out;
         EXPECT_EQ(RunCli({"help", command}).out, help.out);
     }
+    EXPECT_EQ(RunCli({"help", "--help"}).out, overview.out);
+    CliResult unknown = RunCli({"help", "nope"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "vx380cli help: no command nope (try 'vx380cli --help')\n");
     CliResult version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "vx380cli (TELVA VX-380) VX-380 Ver.1.00\n");

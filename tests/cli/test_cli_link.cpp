@@ -366,6 +366,54 @@ TEST(CliSettings, TransfersTakeTheDesktopProgramsSettings)
     EXPECT_EQ(ReadFileBytes(ini), settings);
 }
 
+// Choosing the calculator's line sets the line speed, as choosing the model
+// line in the desktop program does; --baud and the settings' own line keep
+// the speed they give.
+TEST(CliSend, TheCalculatorsLineSetsTheSpeed)
+{
+    CTempDir dir;
+    const std::string rkLine = dir.File("rk.ini");
+    ASSERT_TRUE(WriteFileBytes(rkLine, "[Option]\nCommOption=COM1,4800,2\n[View]\nCalculator=2,0,-1,-1\n"));
+    const std::string rk = DataFile("familyb/values-sample.cat"), symbola = DataFile("familyc/items.cat");
+    struct Case {
+        std::string ini;  // "" the defaults: SYMBOLA RK line, 38400
+        std::vector<std::string> options;
+        std::string file;
+        int family;
+        uint32_t baud;
+    };
+    const Case cases[] = {
+        {"", {"--model", "rk"}, rk, 4, 9600},
+        {"", {"--model", "rk", "--baud", "2400"}, rk, 4, 2400},
+        {"", {"--model", "symbola"}, symbola, 5, 38400},
+        {rkLine, {"--model", "symbola"}, symbola, 5, 38400},
+        {rkLine, {"--model", "rk"}, rk, 4, 4800},
+        {rkLine, {}, rk, 4, 4800},
+    };
+    for (const Case& c : cases) {
+        CCalcSimulator sim;
+        ASSERT_TRUE(sim.OpenPty());
+        sim.SetStepTimeout(30000);
+        sim.ReceiveAll(c.family);
+        ASSERT_TRUE(sim.Start());
+        CliOptions options;
+        if (!c.ini.empty())
+            options.env = {"VX380_INI=" + c.ini};
+        CliResult r = RunCli(Args({"send", "--overwrite", "yes"}, Args(c.options, Args(FastLink(sim.DevicePath()), {c.file}))),
+                             options);
+        EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        EXPECT_EQ(sim.LastBaud(), c.baud) << c.ini << " " << c.options.size();
+    }
+    for (const char* bad : {"12345", "115200", "14400"}) {
+        CliResult r = RunCli({"send", "--model", "rk", "--baud", bad, rk});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(IsOneLineReason(r.err)) << r.err;
+    }
+    EXPECT_EQ(RunCli({"capture", "--baud", "9600", dir.File("screen.png")}).status, 2)
+        << "a capture always runs at 9600 baud";
+}
+
 TEST(CliFailures, PermissionDeniedForTheOutputAndThePort)
 {
     // Run as an unprivileged user: as root through a uid switch in the
