@@ -7,14 +7,7 @@
 
 #include "items/CTelvaObject.h"
 
-#include <memory>
 #include <string>
-
-// An item list a command owns: destroyed with its items.
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
 
 enum class EItemFileKind { None, Catalog, Raw };
 

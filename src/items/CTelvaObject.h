@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,5 +160,10 @@ int RemoveItem(CItemList* list, CTelvaObject* item);
 CTelvaObject* ContainsItem(const CItemList* list, CTelvaObject* item);
 void DestroyItems(CItemList* list);
 void DestroyList(CItemList* list);
+// A list its holder owns: destroyed with its items (DestroyList).
+struct ListDeleter {
+    void operator()(CItemList* list) const { DestroyList(list); }
+};
+using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
 bool SameCompatibilityGroup(const CItemList* list, const CItemList* other);
 bool HasCompatibilityGroup(const CItemList* list, int group);

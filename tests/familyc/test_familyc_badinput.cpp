@@ -15,11 +15,6 @@
 
 namespace {
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 std::string Fixture(const std::string& name)
 {
     return ReadFileBytes(std::string(VX380_TEST_DATA) + "/familyc/" + name);

@@ -22,11 +22,6 @@ std::string Fixture(const std::string& name)
     return std::string(VX380_TEST_DATA) + "/familyc/" + name;
 }
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 std::vector<std::string> Names(const CItemList* list)
 {
     std::vector<std::string> names;

@@ -12,11 +12,6 @@
 
 namespace {
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 // Adds items the way the readers do: wrapped, merged, owned by the list.
 void Add(CItemList* list, CTelvaObject* item)
 {

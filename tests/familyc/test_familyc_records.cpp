@@ -17,10 +17,6 @@
 
 namespace {
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
 using ItemPtr = std::unique_ptr<CTelvaObject5>;
 
 const Bytes kOne = Element({0x10, 0x01});

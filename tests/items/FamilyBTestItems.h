@@ -30,3 +30,5 @@ CTelvaObject4* MakeMemory(const char* type, const std::string& name, uint32_t si
 void AddToList(CItemList* list, CTelvaObject* item);
 // Token bytes of a string of one-byte codes, ended by 0xFF.
 Bytes Program(const std::string& codes);
+// The CR LF lines of a catalog text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);

@@ -14,11 +14,6 @@
 
 namespace {
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 Bytes ImageHeader(const char* type, int height, int width, const std::string& name, const std::string& group,
                   int colours, int sheets)
 {
@@ -52,20 +47,6 @@ CTelvaObject4* MakeImage(const char* type, int height, int width, const std::str
             planes.push_back(plane);
         }
     return MakeItem(h, planes);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 // The lines between "%Data Record" and "%End" of the first record.

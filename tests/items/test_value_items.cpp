@@ -23,11 +23,6 @@
 
 namespace {
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 // Bytes of one value of a header's number type, made by the parser so
 // that they are what a catalog file reads back.
 Bytes ValueBytes(const std::string& text, int type, int kind)
@@ -111,20 +106,6 @@ ListPtr EveryValueClass()
     AddToList(list.get(), MakeValues("SE", "Siml", "", 2, 3, 'R', 10, {{"1"}, {"1"}, {"3"}, {"1"}, {"-1"}, {"1"}}));
     AddToList(list.get(), MakeValues("XX", "Other", "", 1, 1, 'R', 10, {{"5"}}));
     return list;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 // The first data line after the header record of `variable`.
