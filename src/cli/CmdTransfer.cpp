@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -140,6 +141,26 @@ int TransferFailed(const CTerminalProgress& progress, uint32_t timeoutMs, const 
     return Failed(what + " failed");
 }
 
+// A received list that could not go into the catalog file asked for (its
+// data would change in one, and saving anyway was declined, or the write
+// failed) is not thrown away: it goes into a raw item file beside it,
+// which holds every item exactly. The name is one not taken yet; "" when
+// none could be written.
+std::string KeepAsRawFile(const std::string& out, CItemList* list)
+{
+    if (GetItemFileKind(out) != EItemFileKind::Catalog)
+        return {};
+    std::string base = out.substr(0, out.rfind('.'));
+    for (int n = 0; n < 100; ++n) {
+        std::string path = base + (n ? "-" + std::to_string(n) : "") + ".tlv";
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0)
+            continue;
+        return WriteItemFile(path, list) ? path : std::string();
+    }
+    return {};
+}
+
 } // namespace
 
 int RunReceive(int argc, char** argv, int first)
@@ -177,8 +198,14 @@ int RunReceive(int argc, char** argv, int first)
         ShowError(kMsgNoData);
         return Failed("");
     }
-    if (!WriteItemFile(out, list.get()))
+    if (!WriteItemFile(out, list.get())) {
+        std::string kept = KeepAsRawFile(out, list.get());
+        if (!kept.empty()) {
+            Note("what came is kept exactly in " + kept);
+            return kExitFailed;
+        }
         return Failed("cannot write " + out);
+    }
     if (Terminal())
         Note("received " + std::to_string(list->size()) + " item(s), " +
              ModelLineName(ListFamily(list.get(), 5)) + ", into " + out);

@@ -82,6 +82,34 @@ TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
     }
 }
 
+// A program holding the byte that ends a text in a catalog file: a
+// catalog cannot keep it, and without a terminal saving anyway is not
+// asked. What came stays in a raw item file beside the one asked for.
+TEST(CliReceive, WhatACatalogCannotHoldIsKeptInARawFile)
+{
+    CTempDir dir;
+    std::string header(38, '\xFF');
+    header.replace(0, 9, std::string("MCS1\0\0\0\0\x0E", 9));
+    header[9] = 1;
+    header[10] = 'P';
+    const std::string data = std::string(10, '\0') + std::string("X\xFFY\0", 4);
+    const std::string source = dir.File("program.tlv");
+    ASSERT_TRUE(WriteFileBytes(source, CCalcSimulator::Frame(header) + CCalcSimulator::Frame(data) +
+                                           CCalcSimulator::Frame("END1" + std::string(34, '\xFF'))));
+    ASSERT_TRUE(WriteFileBytes(dir.File("got.tlv"), "taken"));
+    CSimulatorProcess sim({"--send", source});
+    ASSERT_TRUE(sim.Ok());
+    CliResult r = RunCli(Args({"receive"}, Args(FastLink(sim.Device()), {dir.File("got.cat")})));
+    EXPECT_EQ(sim.Wait().status, 0);
+    EXPECT_EQ(r.status, 1) << Describe(r);
+    EXPECT_NE(r.err.find("(.tlv). Přesto uložit? (not asked without a terminal: no)\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vx380cli: what came is kept exactly in " + dir.File("got-1.tlv") + "\n"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(Exists(dir.File("got.cat")));
+    EXPECT_EQ(ReadFileBytes(dir.File("got.tlv")), "taken");
+    EXPECT_EQ(ReadFileBytes(dir.File("got-1.tlv")), ReadFileBytes(source));
+}
+
 TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
 {
     const char* const fixtures[] = {"familyb/whole-document.cat", "familyb/texts-memories.tlv",
