@@ -21,3 +21,14 @@ int ExplicitLineOf(int line)
         return 0;
     }
 }
+
+int TableOfExplicitLine(int line)
+{
+    return (line == kLineFamilyB || line == kLineFamilyC) ? line : 0;
+}
+
+int TableOfCurrentLine()
+{
+    int line = GetCurrentModelLine();
+    return (line == kModelLineRk || line == kModelLineSymbola) ? ExplicitLineOf(line) : 0;
+}

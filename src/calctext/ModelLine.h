@@ -21,3 +21,10 @@ int GetCurrentModelLine();
 // Maps a current-model-line value (2, 3) to the explicit line (4, 5).
 // 4 and 5 are returned unchanged; every other value gives 0 (no table).
 int ExplicitLineOf(int currentLine);
+
+// The token table that an explicit line code selects: 4 and 5 unchanged,
+// every other value (the current-line codes 2 and 3 included) 0.
+int TableOfExplicitLine(int line);
+// The token table of the current model line: 4 or 5 when it is 2 or 3,
+// else 0.
+int TableOfCurrentLine();
