@@ -89,14 +89,7 @@ bool CProfile::Load()
             if (close == std::string::npos)
                 continue;
             std::string name = Trim(t.substr(1, close - 1));
-            current = nullptr;
-            for (auto& s : m_sections)
-                if (SameName(s.name, name))
-                    current = &s;
-            if (!current) {
-                m_sections.push_back(Section{name, {}});
-                current = &m_sections.back();
-            }
+            current = &SectionNamed(name);
             continue;
         }
         size_t eq = t.find('=');
@@ -104,14 +97,7 @@ bool CProfile::Load()
             continue;
         std::string key = Trim(t.substr(0, eq));
         std::string value = Trim(t.substr(eq + 1));
-        bool replaced = false;
-        for (auto& [k, v] : current->entries)
-            if (SameName(k, key)) {
-                v = value;
-                replaced = true;
-            }
-        if (!replaced)
-            current->entries.emplace_back(key, value);
+        SetEntry(*current, key, value);
     }
     return true;
 }
@@ -164,6 +150,25 @@ const CProfile::Section* CProfile::Find(const std::string& section) const
     return nullptr;
 }
 
+CProfile::Section& CProfile::SectionNamed(const std::string& section)
+{
+    for (auto& s : m_sections)
+        if (SameName(s.name, section))
+            return s;
+    m_sections.push_back(Section{section, {}});
+    return m_sections.back();
+}
+
+void CProfile::SetEntry(Section& section, const std::string& key, const std::string& value)
+{
+    for (auto& [k, v] : section.entries)
+        if (SameName(k, key)) {
+            v = value;
+            return;
+        }
+    section.entries.emplace_back(key, value);
+}
+
 bool CProfile::HasKey(const std::string& section, const std::string& key) const
 {
     if (const Section* s = Find(section))
@@ -204,20 +209,7 @@ bool CProfile::WriteString(const std::string& section, const std::string& key,
     // one) would write keys of its own into the file.
     if (!Writable(section, "]") || !Writable(key, "=") || key.empty() || !Writable(value, ""))
         return false;
-    Section* target = nullptr;
-    for (auto& s : m_sections)
-        if (SameName(s.name, section))
-            target = &s;
-    if (!target) {
-        m_sections.push_back(Section{section, {}});
-        target = &m_sections.back();
-    }
-    for (auto& [k, v] : target->entries)
-        if (SameName(k, key)) {
-            v = value;
-            return true;
-        }
-    target->entries.emplace_back(key, value);
+    SetEntry(SectionNamed(section), key, value);
     return true;
 }
 

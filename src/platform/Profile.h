@@ -47,6 +47,10 @@ private:
         std::vector<std::pair<std::string, std::string>> entries;
     };
     const Section* Find(const std::string& section) const;
+    // The section of that name (letter case aside), added when missing.
+    Section& SectionNamed(const std::string& section);
+    // Sets the key's value, adding the key when missing.
+    static void SetEntry(Section& section, const std::string& key, const std::string& value);
     std::string m_path = DefaultPath();
     std::vector<Section> m_sections;
 };
