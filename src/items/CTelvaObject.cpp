@@ -56,6 +56,26 @@ void RemoveRange(Sizes& sizes, Buffers& buffers, int first, int n)
     buffers.erase(buffers.begin() + first, buffers.begin() + first + n);
 }
 
+// Puts an entry's bytes and size at `position` of the parallel vectors;
+// when memory runs out neither changes and the result is null. Otherwise
+// the entry's bytes (null for size 0).
+template <typename Sizes, typename Buffers, typename Size>
+uint8_t* InsertEntry(Sizes& sizes, Buffers& buffers, int position, Size size, std::vector<uint8_t>& buffer)
+{
+    try {
+        sizes.insert(sizes.begin() + position, size);
+        try {
+            buffers.insert(buffers.begin() + position, std::move(buffer));
+        } catch (...) {
+            sizes.erase(sizes.begin() + position);
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return size ? buffers[position].data() : nullptr;
+}
+
 } // namespace
 
 void CTelvaObject::SetAllocationLimitForTesting(size_t bytes)
@@ -585,18 +605,7 @@ uint8_t* CTelvaObject::AllocHeader(int position, uint16_t size)
     std::vector<uint8_t> buffer;
     if (!AllocateZeroed(buffer, size))
         return nullptr;
-    try {
-        m_headerSizes.insert(m_headerSizes.begin() + position, size);
-        try {
-            m_headers.insert(m_headers.begin() + position, std::move(buffer));
-        } catch (...) {
-            m_headerSizes.erase(m_headerSizes.begin() + position);
-            throw;
-        }
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return size ? m_headers[position].data() : nullptr;
+    return InsertEntry(m_headerSizes, m_headers, position, size, buffer);
 }
 
 uint8_t* CTelvaObject::ReallocHeader(int index, uint16_t size)
@@ -622,18 +631,7 @@ uint8_t* CTelvaObject::AllocDataBlock(int position, uint32_t size)
     std::vector<uint8_t> buffer;
     if (!AllocateZeroed(buffer, size))
         return nullptr;
-    try {
-        m_blockSizes.insert(m_blockSizes.begin() + position, size);
-        try {
-            m_blocks.insert(m_blocks.begin() + position, std::move(buffer));
-        } catch (...) {
-            m_blockSizes.erase(m_blockSizes.begin() + position);
-            throw;
-        }
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return size ? m_blocks[position].data() : nullptr;
+    return InsertEntry(m_blockSizes, m_blocks, position, size, buffer);
 }
 
 uint8_t* CTelvaObject::ReallocDataBlock(int index, uint32_t size)
