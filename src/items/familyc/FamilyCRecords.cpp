@@ -152,15 +152,33 @@ std::string WholeValue(const std::string& line, int valueStart)
     return line.substr(static_cast<size_t>(valueStart), end - static_cast<size_t>(valueStart));
 }
 
-bool ParseDecimal(const std::string& text, uint32_t max, uint32_t& value)
+namespace {
+
+// The value of a hex digit (either case), -1 for any other character.
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Digits of `base` after optional blanks, up to the first other character.
+bool ParseDigits(const std::string& text, int base, uint32_t max, uint32_t& value)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
     uint64_t v = 0;
     size_t digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+    for (; i < text.size(); ++i, ++digits) {
+        int d = DigitValue(text[i]);
+        if (d < 0 || d >= base)
+            break;
+        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
         if (v > max)
             return false;
     }
@@ -170,32 +188,16 @@ bool ParseDecimal(const std::string& text, uint32_t max, uint32_t& value)
     return true;
 }
 
+} // namespace
+
+bool ParseDecimal(const std::string& text, uint32_t max, uint32_t& value)
+{
+    return ParseDigits(text, 10, max, value);
+}
+
 bool ParseHex(const std::string& text, uint32_t max, uint32_t& value)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    uint64_t v = 0;
-    size_t digits = 0;
-    for (; i < text.size(); ++i, ++digits) {
-        char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            break;
-        v = v * 16 + static_cast<uint64_t>(d);
-        if (v > max)
-            return false;
-    }
-    if (digits == 0)
-        return false;
-    value = static_cast<uint32_t>(v);
-    return true;
+    return ParseDigits(text, 16, max, value);
 }
 
 // --- Names and token text ---------------------------------------------------------
