@@ -62,7 +62,13 @@ void CItemFileBase::CloseFile()
     }
 }
 
-bool CItemFileBase::WriteBytes(const void* buffer, uint32_t n)
+bool CItemFileBase::ReadFailed()
+{
+    ShowError(6001, m_fileName.c_str());
+    return false;
+}
+
+bool CItemFileBase::Write(const void* buffer, uint32_t n)
 {
     if (!m_file || (n > 0 && std::fwrite(buffer, 1, n, m_file) != n)) {
         ShowError(6002, m_fileName.c_str());

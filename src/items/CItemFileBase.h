@@ -22,6 +22,10 @@ public:
     const std::string& GetTempName() const { return m_tempName; }
     const std::string& GetFileName() const { return m_fileName; }
 
+    // Writes all n bytes at the current position; 6002 on failure.
+    bool Write(const void* buffer, uint32_t n);
+    bool WriteExact(const void* buffer, uint32_t n) { return Write(buffer, n); }
+
 protected:
     CItemFileBase() = default;
     ~CItemFileBase();
@@ -29,7 +33,8 @@ protected:
     bool OpenFile(const std::string& fileName, bool forRead);
     bool CreateFileForSave(const std::string& fileName);
     void CloseFile();
-    bool WriteBytes(const void* buffer, uint32_t n);
+    // Shows 6001 for the file and returns false.
+    bool ReadFailed();
 
     FILE* m_file = nullptr;
     std::string m_fileName;

@@ -54,12 +54,6 @@ bool CRawItemFile::AtEnd()
     return Remaining() == 0;
 }
 
-bool CRawItemFile::ReadFailed()
-{
-    ShowError(6001, m_fileName.c_str());
-    return false;
-}
-
 bool CRawItemFile::BadFormat()
 {
     ShowError(6003, m_fileName.c_str());
@@ -167,11 +161,6 @@ bool CRawItemFile::ReadExact(void* buffer, uint32_t n)
     return true;
 }
 
-bool CRawItemFile::WriteExact(const void* buffer, uint32_t n)
-{
-    return Write(buffer, n);
-}
-
 bool CRawItemFile::Read(void* buffer, uint32_t n, uint32_t* count)
 {
     if (count)
@@ -184,9 +173,4 @@ bool CRawItemFile::Read(void* buffer, uint32_t n, uint32_t* count)
     if (count)
         *count = static_cast<uint32_t>(got);
     return true;
-}
-
-bool CRawItemFile::Write(const void* buffer, uint32_t n)
-{
-    return WriteBytes(buffer, n);
 }

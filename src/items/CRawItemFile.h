@@ -30,15 +30,13 @@ public:
     bool WritePacket(const uint8_t* buffer, uint16_t n);
     bool ReadPart(uint8_t* buffer, uint32_t length, int flags, uint32_t unsummed = 0);
     bool WritePart(const uint8_t* buffer, uint32_t length, int flags);
+    // Plain bytes (Write and WriteExact are CItemFileBase's).
     bool ReadExact(void* buffer, uint32_t n);
-    bool WriteExact(const void* buffer, uint32_t n);
     bool Read(void* buffer, uint32_t n, uint32_t* count);
-    bool Write(const void* buffer, uint32_t n);
     // True when nothing is left to read.
     bool AtEnd();
 
 private:
-    bool ReadFailed();
     bool BadFormat();
 
     uint8_t m_checksum = 0;

@@ -42,12 +42,6 @@ bool CTextFile::Flush()
     return true;
 }
 
-bool CTextFile::ReadFailed()
-{
-    ShowError(6001, m_fileName.c_str());
-    return false;
-}
-
 bool CTextFile::ReadLine(std::string& line)
 {
     line.clear();
@@ -95,11 +89,6 @@ bool CTextFile::ReadExact(void* buffer, uint32_t n)
     return true;
 }
 
-bool CTextFile::WriteExact(const void* buffer, uint32_t n)
-{
-    return Write(buffer, n);
-}
-
 bool CTextFile::Read(void* buffer, uint32_t n, uint32_t* count)
 {
     if (count)
@@ -125,11 +114,6 @@ bool CTextFile::Read(void* buffer, uint32_t n, uint32_t* count)
     if (count)
         *count = done;
     return true;
-}
-
-bool CTextFile::Write(const void* buffer, uint32_t n)
-{
-    return WriteBytes(buffer, n);
 }
 
 bool CTextFile::Rewind()

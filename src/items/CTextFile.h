@@ -28,10 +28,9 @@ public:
     // The next line with its line end; empty at the end of the file.
     bool ReadLine(std::string& line);
     bool WriteLine(const std::string& text);
+    // Plain bytes (Write and WriteExact are CItemFileBase's).
     bool ReadExact(void* buffer, uint32_t n);
-    bool WriteExact(const void* buffer, uint32_t n);
     bool Read(void* buffer, uint32_t n, uint32_t* count);
-    bool Write(const void* buffer, uint32_t n);
     bool Rewind();
     bool GetReadPosition(uint32_t* position, int* lineNumber);
     bool SetReadPosition(uint32_t position, int lineNumber);
@@ -40,7 +39,6 @@ public:
 
 private:
     static constexpr uint16_t kBufferSize = 4096;
-    bool ReadFailed();
 
     int m_lineCounter = 0;
     char m_buffer[kBufferSize];
