@@ -64,8 +64,7 @@ bool CTlv5BackUp::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t 
         return false;
     std::memcpy(header + kMemoryType, type.data(), type.size() < 4 ? type.size() : 4);
     uint32_t capacity = 0;
-    if (!SkipToKeyword(reader, "Capacity", line, &at) ||
-        !ParseDecimal(WordValue(line, at), 0xFFFFFFFFu, capacity))
+    if (!ReadDecimalField(reader, "Capacity", 0xFFFFFFFFu, capacity))
         return false;
     PutBig(capacity, header + kCapacity, 4);
     return true;

@@ -128,8 +128,7 @@ bool CTlv5Mcs::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t len
     if (!ReadRecordFormat(reader, header))
         return false;
 
-    if (!SkipToKeyword(reader, "Type Number", line, &at) ||
-        !ParseDecimal(WordValue(line, at), 255, number))
+    if (!ReadDecimalField(reader, "Type Number", 255, number))
         return false;
     header[kTypeNumber] = static_cast<uint8_t>(number);
 
@@ -139,21 +138,14 @@ bool CTlv5Mcs::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t len
     if (name.empty() || !ReadFileNameField(name, header))
         return false;
 
-    if (!SkipToKeyword(reader, "Option Name", line, &at))
+    if (!ReadNameField(reader, "Option Name", header + kOptionName, kNameWidth))
         return false;
-    name = WholeValue(line, at);
-    if (!name.empty()) {
-        std::memset(header + kOptionName, 0xFF, kNameWidth);
-        StoreName(header + kOptionName, kNameWidth, name);
-    }
 
-    if (!SkipToKeyword(reader, "Communication SW", line, &at) ||
-        !ParseDecimal(WordValue(line, at), 255, number))
+    if (!ReadDecimalField(reader, "Communication SW", 255, number))
         return false;
     header[kCommSwitch] = static_cast<uint8_t>(number);
 
-    if (!SkipToKeyword(reader, "Capacity", line, &at) ||
-        !ParseDecimal(WordValue(line, at), 0xFFFFFFFFu, number))
+    if (!ReadDecimalField(reader, "Capacity", 0xFFFFFFFFu, number))
         return false;
     PutBig(number, header + kCapacity, 4);
 

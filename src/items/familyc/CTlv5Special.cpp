@@ -60,25 +60,17 @@ bool CTlv5Special::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t
     if (!header || length < kHeaderSize)
         return false;
     std::string line;
-    int at = 0;
     uint32_t number = 0;
     if (!ReadRecordFormat(reader, header))
         return false;
     if (!SkipToKeyword(reader, "Type Number", line) || !SkipToKeyword(reader, "File Name", line))
         return false;
-    if (!SkipToKeyword(reader, "Option Name", line, &at))
+    if (!ReadNameField(reader, "Option Name", header + kOptionName, kNameWidth))
         return false;
-    std::string name = WholeValue(line, at);
-    if (!name.empty()) {
-        std::memset(header + kOptionName, 0xFF, kNameWidth);
-        StoreName(header + kOptionName, kNameWidth, name);
-    }
-    if (!SkipToKeyword(reader, "Number", line, &at) ||
-        !ParseDecimal(WordValue(line, at), 255, number))
+    if (!ReadDecimalField(reader, "Number", 255, number))
         return false;
     header[kNumber] = static_cast<uint8_t>(number);
-    if (!SkipToKeyword(reader, "RecrTypeData", line, &at) ||
-        !ParseDecimal(WordValue(line, at), 255, number))
+    if (!ReadDecimalField(reader, "RecrTypeData", 255, number))
         return false;
     header[kRecrTypeData] = static_cast<uint8_t>(number);
     return true;

@@ -97,6 +97,27 @@ bool SkipToKeyword(CTextFile* reader, const char* keyword, std::string& line, in
     return false;
 }
 
+bool ReadDecimalField(CTextFile* reader, const char* keyword, uint32_t max, uint32_t& value)
+{
+    std::string line;
+    int at = 0;
+    return SkipToKeyword(reader, keyword, line, &at) && ParseDecimal(WordValue(line, at), max, value);
+}
+
+bool ReadNameField(CTextFile* reader, const char* keyword, uint8_t* field, int width)
+{
+    std::string line;
+    int at = 0;
+    if (!SkipToKeyword(reader, keyword, line, &at))
+        return false;
+    std::string name = WholeValue(line, at);
+    if (!name.empty()) {
+        std::memset(field, 0xFF, static_cast<size_t>(width));
+        StoreName(field, width, name);
+    }
+    return true;
+}
+
 bool ReadRecordFormat(CTextFile* reader, uint8_t* header)
 {
     std::string line;

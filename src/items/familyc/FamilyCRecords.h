@@ -49,6 +49,13 @@ bool FindInRecord(CTextFile* reader, const char* keyword, std::string& line, int
 // written, at most 4 bytes) goes to the first bytes of `header`. False when
 // either line is missing or the format is empty.
 bool ReadRecordFormat(CTextFile* reader, uint8_t* header);
+// The next line of the keyword and its decimal value (at most `max`);
+// false when the line is missing or the value is not such a number.
+bool ReadDecimalField(CTextFile* reader, const char* keyword, uint32_t max, uint32_t& value);
+// The next line of the keyword, a name in escape text: the field is filled
+// with 0xFF and takes the name; an empty value leaves the field as it is.
+// False when the line is missing.
+bool ReadNameField(CTextFile* reader, const char* keyword, uint8_t* field, int width);
 // Reads up to and including the "%End" line, ignoring blank lines; any
 // other line fails (data where the header says there is none).
 bool ExpectEnd(CTextFile* reader);

@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers shared by the benchmarks: a scratch folder and a message
+// handler that answers without a window and counts what it was shown.
+
+#include "platform/Messages.h"
+
+#include <string>
+
+// A folder under /tmp that lives as long as the process.
+const std::string& BenchDir();
+
+// Counts messages and answers every question Yes.
+class CCountingMessages : public IMessageHandler {
+public:
+    CCountingMessages();
+    ~CCountingMessages() override;
+    int Show(MessageKind kind, long id, const std::string& text, int buttons) override;
+    int Count() const { return m_count; }
+    long LastId() const { return m_lastId; }
+
+private:
+    IMessageHandler* m_previous;
+    int m_count = 0;
+    long m_lastId = 0;
+};
+
+// A small deterministic generator, so every run measures the same data.
+class CBenchRandom {
+public:
+    explicit CBenchRandom(unsigned seed) : m_state(seed) {}
+    unsigned Next(unsigned bound)
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return (m_state >> 8) % bound;
+    }
+
+private:
+    unsigned m_state;
+};

@@ -1,0 +1,247 @@
+// Catalog and raw item files of large documents (a big matrix, a list file
+// of long lists, a 1 MB memory backup): one write and one read back per
+// iteration. Also the copy of a data block far beyond 64 KB.
+
+#include "BenchSupport.h"
+
+#include "calctext/CNumberText4.h"
+#include "items/CTelvaObject4.h"
+#include "items/CTlv4Memory.h"
+#include "items/CTlv4Value.h"
+#include "items/ItemFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct ListDeleter {
+    void operator()(CItemList* list) const { DestroyList(list); }
+};
+using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
+
+Bytes Header(const char* format, const char* dataType)
+{
+    Bytes h(48, 0xFF);
+    std::memcpy(h.data(), format, 3);
+    h[3] = 0;
+    std::memcpy(h.data() + 4, dataType, 2);
+    return h;
+}
+
+void PutField(Bytes& header, int offset, const std::string& text)
+{
+    std::memcpy(header.data() + offset, text.data(), std::min<size_t>(text.size(), 8));
+}
+
+void PutNumber(Bytes& bytes, int offset, int width, uint32_t value)
+{
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[static_cast<size_t>(offset + i)] = static_cast<uint8_t>(value & 0xFF);
+}
+
+// Adds the item as a catalog does; false when the item was refused.
+bool Add(CItemList* list, CTelvaObject4* item)
+{
+    if (!item)
+        return false;
+    CTelvaObject* wrapped = item->WrapForCatalog();
+    if (wrapped && AddOrMerge(list, wrapped, true))
+        return true;
+    delete wrapped;
+    return false;
+}
+
+CTelvaObject4* MakeItem(const Bytes& header, const std::vector<Bytes>& blocks)
+{
+    CTelvaObject4* item = CreateFamilyBItem(header.data(), 48);
+    if (!item)
+        return nullptr;
+    bool ok = item->AppendHeader(header.data(), 48, false) == 0;
+    for (const Bytes& b : blocks)
+        ok = ok && item->AppendDataBlock(b.data(), static_cast<uint32_t>(b.size())) >= 0;
+    if (!ok) {
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
+
+// A rows x columns VAL item of reals (length 8 or 10) with varied values
+// (sign, seven digits, exponent), so the number texts are not all alike.
+CTelvaObject4* MakeValues(const char* type, const std::string& name, const std::string& group, int rows,
+                          int columns, int length, unsigned seed)
+{
+    Bytes h = Header("VAL", type);
+    PutNumber(h, 6, 2, static_cast<uint32_t>(rows));
+    PutNumber(h, 8, 2, static_cast<uint32_t>(columns));
+    PutField(h, 10, name);
+    PutField(h, 18, group);
+    h[26] = 'R';
+    h[27] = static_cast<uint8_t>(length);
+    const int numberType = CTlv4Value::NumberTypeOf(h[26], h[27]);
+    const uint32_t size = CTlv4Value::ElementSize(h.data(), 48);
+    CBenchRandom random(seed);
+    std::vector<Bytes> blocks;
+    for (int i = 0; i < rows * columns; ++i) {
+        std::string text(random.Next(2) ? "-" : "");
+        text += static_cast<char>('1' + random.Next(9));
+        text += '.';
+        text += std::to_string(100000 + random.Next(900000));
+        text += "\\EE";
+        text += std::to_string(static_cast<int>(random.Next(40)) - 20);
+        Bytes b(size, 0);
+        PutNumber(b, 0, 2, static_cast<uint32_t>(i / columns + 1));
+        PutNumber(b, 2, 2, static_cast<uint32_t>(i % columns + 1));
+        if (CNumberText4::ParseValueText(text, numberType, CNumberText4::kindValue, b.data() + 4, size - 4) <= 0)
+            return nullptr;
+        blocks.push_back(std::move(b));
+    }
+    return MakeItem(h, blocks);
+}
+
+// A whole-memory backup of `size` bytes in its 65000-byte parts.
+CTelvaObject4* MakeBackup(uint32_t size)
+{
+    Bytes h = Header("MEM", "BU");
+    PutNumber(h, 6, 4, size + 2);
+    PutField(h, 10, "BACKUP");
+    std::memcpy(h.data() + 26, "RK3100", 6);
+    for (int i = 0; i < 14; ++i)
+        h[static_cast<size_t>(33 + i)] = static_cast<uint8_t>(i * 17);
+    std::vector<Bytes> parts;
+    for (uint32_t at = 0; at < size;) {
+        uint32_t n = std::min<uint32_t>(CTlv4Memory::kPartSize, size - at);
+        Bytes part(n);
+        for (uint32_t i = 0; i < n; ++i)
+            part[i] = static_cast<uint8_t>(((at + i) * 11u) % 251u);
+        parts.push_back(std::move(part));
+        at += n;
+    }
+    return MakeItem(h, parts);
+}
+
+enum Document { kMatrix, kLists, kBackup };
+
+// 0: one 180 x 180 matrix of long reals (32400 elements, near the most
+// one header holds); 1: a list file of 20 lists of 999 short reals;
+// 2: a 1 MB memory backup.
+ListPtr MakeDocument(int which, std::string& label)
+{
+    ListPtr list(new CItemList);
+    bool ok = true;
+    switch (which) {
+    case kMatrix:
+        label = "matrix 180x180";
+        ok = Add(list.get(), MakeValues("MT", "Mat A", "", 180, 180, 10, 1));
+        break;
+    case kLists:
+        label = "20 lists x 999";
+        for (int i = 0; ok && i < 20; ++i)
+            ok = Add(list.get(), MakeValues("LT", "List " + std::to_string(i + 1), "FILE1", 999, 1, 8, 100 + i));
+        break;
+    default:
+        label = "backup 1 MB";
+        ok = Add(list.get(), MakeBackup(1024 * 1024));
+        break;
+    }
+    if (!ok)
+        list.reset();
+    return list;
+}
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+using Writer = bool (*)(const std::string&, CItemList*);
+using Reader = CItemList* (*)(const std::string&);
+
+void RunFileBenchmark(benchmark::State& state, Writer write, Reader read, const char* extension)
+{
+    CCountingMessages messages;
+    std::string label;
+    ListPtr document = MakeDocument(static_cast<int>(state.range(0)), label);
+    if (!document) {
+        state.SkipWithError("could not build the document");
+        return;
+    }
+    const std::string path = BenchDir() + "/doc" + std::to_string(state.range(0)) + extension;
+    double writeMs = 0, readMs = 0;
+    int headers = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!write(path, document.get())) {
+            state.SkipWithError("write failed");
+            return;
+        }
+        writeMs += MsSince(t0);
+        auto t1 = std::chrono::steady_clock::now();
+        ListPtr back(read(path));
+        readMs += MsSince(t1);
+        if (!back) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        headers = CountHeaders(back.get());
+    }
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    const double n = static_cast<double>(state.iterations());
+    state.SetLabel(label);
+    state.counters["file_KB"] = fileBytes / 1024.0;
+    state.counters["write_ms"] = writeMs / n;
+    state.counters["read_ms"] = readMs / n;
+    state.counters["write_MB/s"] = fileBytes * n / (writeMs / 1000.0) / 1e6;
+    state.counters["read_MB/s"] = fileBytes * n / (readMs / 1000.0) / 1e6;
+    state.counters["headers"] = headers;
+    // A question or error here means the document did not go through as is.
+    state.counters["messages"] = messages.Count();
+}
+
+// The catalog writer reads its file back to check it, so write_ms holds
+// one text read as well.
+void BM_CatalogFile(benchmark::State& state)
+{
+    RunFileBenchmark(state, &WriteCatalogFile, &ReadCatalogFile, ".cat");
+}
+
+void BM_RawItemFile(benchmark::State& state)
+{
+    RunFileBenchmark(state, &WriteRawItemFile, &ReadRawItemFile, ".tlv");
+}
+
+// One data block of several MB stored in an item (allocated, zero-filled
+// and copied in), then copied out again with the item's copy helper.
+void BM_LargeDataBlock(benchmark::State& state)
+{
+    const uint32_t size = static_cast<uint32_t>(state.range(0)) * 1024u * 1024u;
+    Bytes source(size), target(size);
+    for (uint32_t i = 0; i < size; ++i)
+        source[i] = static_cast<uint8_t>(i * 7u);
+    for (auto _ : state) {
+        CTelvaObject item;
+        if (item.AppendDataBlock(source.data(), size) != 0) {
+            state.SkipWithError("block refused");
+            return;
+        }
+        item.CopyBytes(target.data(), item.GetDataBlock(0), size);
+        benchmark::DoNotOptimize(target.data());
+    }
+    if (target != source)
+        state.SkipWithError("the copy differs");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * size);
+}
+
+} // namespace
+
+BENCHMARK(BM_CatalogFile)->DenseRange(kMatrix, kBackup)->ArgName("doc")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawItemFile)->DenseRange(kMatrix, kBackup)->ArgName("doc")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeDataBlock)->Arg(4)->ArgName("MB")->Unit(benchmark::kMicrosecond);

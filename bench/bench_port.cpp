@@ -1,0 +1,143 @@
+// Waiting on the serial port: a wait for the calculator may last minutes,
+// so it must block in the system instead of spinning, while the idle
+// handler (window repaints, "Storno") still runs often enough to feel
+// immediate. Measured on a pseudo-terminal whose far end stays silent.
+//
+// Counters: cpu_% = process CPU time per second of waiting (percent of one
+// core; the goal is well under 1), max_gap_ms = the longest time between
+// two idle-handler calls (the goal is at most 50), idle_calls/s.
+
+#include "link/CLinkPort.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t kWaitMs = 2000;
+
+double Seconds(clockid_t clock)
+{
+    timespec t {};
+    ::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A raw pseudo-terminal; the benchmark keeps the master end open and
+// silent, the port opens the slave by its path.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string path;
+    Pty()
+    {
+        char name[256] = {};
+        termios raw {};
+        ::cfmakeraw(&raw);
+        raw.c_cflag |= CLOCAL | CREAD;
+        if (::openpty(&master, &slave, name, &raw, nullptr) != 0) {
+            master = slave = -1;
+            return;
+        }
+        ::fcntl(master, F_SETFD, FD_CLOEXEC);
+        ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+        path = name;
+    }
+    ~Pty()
+    {
+        if (slave >= 0)
+            ::close(slave);
+        if (master >= 0)
+            ::close(master);
+    }
+};
+
+// The idle handler: notes the gaps between its calls and presses
+// "Storno" once the deadline (if any) has come.
+struct IdleWatch {
+    double last = 0;
+    double maxGap = 0;
+    double deadline = 0;
+    long calls = 0;
+
+    static bool Call(void* context)
+    {
+        auto* w = static_cast<IdleWatch*>(context);
+        double now = Seconds(CLOCK_MONOTONIC);
+        if (w->last != 0)
+            w->maxGap = std::max(w->maxGap, now - w->last);
+        w->last = now;
+        ++w->calls;
+        return w->deadline == 0 || now < w->deadline;
+    }
+};
+
+enum WaitKind { kPause, kTimedRead, kEndlessRead };
+
+// 0: CLinkPort::Wait (the pauses of the protocol); 1: ReadExact with a
+// total limit and no byte coming; 2: ReadExact without any limit, as the
+// wait for the calculator's first byte, ended by "Storno" after the wait.
+void BM_PortWait(benchmark::State& state)
+{
+    const auto kind = static_cast<WaitKind>(state.range(0));
+    Pty pty;
+    if (pty.master < 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    CLinkPort port;
+    std::string settings = pty.path;
+    settings += ":9600:NONE:BIT8:STOP1";
+    if (port.Open(settings.c_str()) != PortOk) {
+        state.SkipWithError("port did not open");
+        return;
+    }
+    IdleWatch watch;
+    port.SetIdleHandler(&IdleWatch::Call, &watch);
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        double c0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w0 = Seconds(CLOCK_MONOTONIC);
+        watch.last = 0;
+        watch.deadline = kind == kEndlessRead ? w0 + kWaitMs / 1000.0 : 0;
+        PortResult r, expected;
+        char byte;
+        switch (kind) {
+        case kPause:
+            r = port.Wait(kWaitMs);
+            expected = PortOk;
+            break;
+        case kTimedRead:
+            r = port.ReadExact(&byte, 1, kWaitMs, 0);
+            expected = PortTimeout;
+            break;
+        default:
+            r = port.ReadExact(&byte, 1, 0, 0);
+            expected = PortCancelled;
+            break;
+        }
+        cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - c0;
+        wall += Seconds(CLOCK_MONOTONIC) - w0;
+        if (r != expected) {
+            state.SkipWithError("unexpected port result");
+            return;
+        }
+    }
+    port.Close();
+    static const char* const labels[] = {"Wait", "ReadExact, time limit", "ReadExact, no limit, Storno"};
+    state.SetLabel(labels[kind]);
+    state.counters["cpu_%"] = 100.0 * cpu / wall;
+    state.counters["max_gap_ms"] = watch.maxGap * 1000.0;
+    state.counters["idle_calls/s"] = static_cast<double>(watch.calls) / wall;
+}
+
+} // namespace
+
+BENCHMARK(BM_PortWait)->DenseRange(kPause, kEndlessRead)->ArgName("kind")->Iterations(2)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
