@@ -2,6 +2,7 @@
 
 #include "calctext/ModelLine.h"
 #include "link/CLinkPort.h"
+#include "link/LineSettings.h"
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
@@ -503,5 +504,13 @@ std::string CLinkChannel::ModelPacketSettings(const uint8_t* packet, uint16_t le
     default:
         break;
     }
-    return m_setup.portName + ":" + speed + ":" + parity + ":BIT8:STOP1";
+    std::string settings = m_setup.portName + ":" + speed + ":" + parity + ":BIT8:STOP1";
+    // A speed the parser does not know would be glued onto a device path
+    // (path names may hold ':'); such a packet is a bad setting, not a device.
+    uint16_t portNumber = 0;
+    CLineConfig config;
+    if (ParseLineSettings(settings.c_str(), portNumber, config) != 0 ||
+        config.baudRate != static_cast<uint32_t>(std::stoul(speed)))
+        return {};
+    return settings;
 }

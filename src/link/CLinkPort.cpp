@@ -330,6 +330,15 @@ void CLinkPort::ShowOpenFailure() const
     case SerialOpenStatus::Busy:
         ShowError(kMsgPortBusy, m_devicePath.c_str());
         break;
+    case SerialOpenStatus::Missing: {
+        // A COM name without a device behind it in the settings is named as such.
+        std::string name = m_devicePath.empty() ? "COM" + std::to_string(m_portNumber) : m_devicePath;
+        ShowError(kMsgPortMissing, name.c_str());
+        break;
+    }
+    case SerialOpenStatus::NotSerial:
+        ShowError(kMsgPortNotSerial, m_devicePath.c_str());
+        break;
     default:
         ShowError(kMsgPortFailure);
         break;

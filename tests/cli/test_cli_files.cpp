@@ -197,6 +197,8 @@ TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)
         std::vector<std::string> args;
         std::string reason;
     };
+    const std::string kNoSuchPort = "vx380cli: Selhání portu COM: Zařízení /dev/vx380-no-such-port neexistuje.; "
+                                    "Zkontroluj zapojení kabelu a vybraný port (Link/Port).\n";
     const Case cases[] = {
         {{"list", dir.File("missing.cat")}, "vx380cli: Nejde otevřít± " + dir.File("missing.cat") + "\n"},
         {{"show", dir.File("missing.tlv")}, "vx380cli: Nejde otevřít± " + dir.File("missing.tlv") + "\n"},
@@ -205,9 +207,9 @@ TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)
         {{"list", dir.File("garbage.tlv")}, "vx380cli: " + dir.File("garbage.tlv") + " má chybný formát\n"},
         {{"convert", cat, dir.File("out.txt")}, "vx380cli: " + dir.File("out.txt") + " obsahuje chybné rozšíření\n"},
         {{"convert", cat, dir.File("no/such/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/such/dir/out.cat") + "\n"},
-        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.cat")}, "vx380cli: Selhání portu COM\n"},
-        {{"send", "--port", "/dev/vx380-no-such-port", "--model", "rk", cat}, "vx380cli: Selhání portu COM\n"},
-        {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.png")}, "vx380cli: Selhání portu COM\n"},
+        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.cat")}, kNoSuchPort},
+        {{"send", "--port", "/dev/vx380-no-such-port", "--model", "rk", cat}, kNoSuchPort},
+        {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.png")}, kNoSuchPort},
         // OUT is judged before the calculator is waited for.
         {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.txt")}, "vx380cli: " + dir.File("out.txt") + " obsahuje chybné rozšíření\n"},
         {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.jpg")}, "vx380cli: " + dir.File("shot.jpg") + " obsahuje chybné rozšíření\n"},

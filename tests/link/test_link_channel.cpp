@@ -179,7 +179,7 @@ TEST(LinkChannelSettings, MissingDeviceFailsToOpenWithThePortMessage)
     CTestProgress progress;
     CLinkChannel link(setup, &progress);
     EXPECT_FALSE(link.Open(CLinkChannel::modeReceive));
-    EXPECT_EQ(messages.Ids(), std::vector<long>{6030});
+    EXPECT_EQ(messages.Ids(), std::vector<long>{6039});
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(link.Port(), nullptr);
     EXPECT_EQ(link.lastPortResult, PortOpenFailed);

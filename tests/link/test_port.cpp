@@ -229,7 +229,13 @@ TEST_F(PortTest, RefusedOpensSayWhy)
         EXPECT_EQ(port.OpenFailure(), c.why);
         if (c.result == PortOpenFailed) {
             port.ShowOpenFailure();
-            EXPECT_EQ(rec.Ids(), std::vector<long>{CLinkPort::kMsgPortFailure});
+            long expected = c.why == SerialOpenStatus::Missing ? CLinkPort::kMsgPortMissing
+                                                                : CLinkPort::kMsgPortNotSerial;
+            EXPECT_EQ(rec.Ids(), std::vector<long>{expected});
+            ASSERT_EQ(rec.Records().size(), 1u);
+            // The user is told which device was tried.
+            EXPECT_NE(rec.Records()[0].text.find(c.settings.substr(0, c.settings.rfind(':'))),
+                      std::string::npos);
         }
     }
     EXPECT_EQ(WriteFileBytes(file, "x") ? ReadFileBytes(file) : "", "x"); // not written to
