@@ -1,0 +1,49 @@
+// CSV bytes through the import into a matrix, a list or a list file.
+// Byte 0 picks the target; the rest is the file.
+#include "QuietMessages.h"
+#include "csv/CsvImport.h"
+#include "items/CTelvaObject.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    InstallQuietMessages();
+    if (size < 1)
+        return 0;
+    CsvImportTarget target;
+    switch (data[0] % 3) {
+    case 0:
+        target.kind = CsvImportTarget::matrix;
+        target.matrixNumber = (data[0] >> 2) % 26 + 1;
+        break;
+    case 1:
+        target.kind = CsvImportTarget::list;
+        target.listNumber = (data[0] >> 2) % 20 + 1;
+        target.listFileNumber = (data[0] >> 5) % 6 + 1;
+        break;
+    default:
+        target.kind = CsvImportTarget::listFile;
+        target.listFileNumber = (data[0] >> 2) % 6 + 1;
+        break;
+    }
+    std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    CItemList* fromBytes = ImportCsvBytes(bytes, target);
+    // The file reader fills its buffer in steps: it must see the same rows.
+    static const std::string path = "/dev/shm/vx380-fuzzcsv-" + std::to_string(::getpid()) + ".csv";
+    static const bool cleanup = std::atexit([] { std::remove(path.c_str()); }) == 0;
+    (void)cleanup;
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        CItemList* fromFile = ImportCsvFile(path, target);
+        if (!fromBytes != !fromFile || (fromBytes && fromBytes->size() != fromFile->size()))
+            std::abort();
+        DestroyList(fromFile);
+    }
+    DestroyList(fromBytes);
+    return 0;
+}
