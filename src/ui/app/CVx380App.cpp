@@ -12,6 +12,7 @@
 #include "ui/app/CRkDocument.h"
 #include "ui/app/CRkMultiDocTemplate.h"
 #include "ui/app/CRkView.h"
+#include "ui/app/CShellRegistration.h"
 #include "ui/app/CSingleInstance.h"
 #include "ui/app/CSplashWindow.h"
 #include "ui/app/MenuTables.h"
@@ -219,10 +220,11 @@ bool CVx380App::InitInstance(const QStringList& arguments)
         m_pSplash->Timer()->start();
     }
 
-    // 11. Start time; dropped files are taken by the main frame. The file
-    // type is registered by the desktop entry installed with the program.
+    // 11. Start time; dropped files are taken by the main frame; the user's
+    // desktop learns the catalog file type (silently, it is a convenience).
     m_dwStartTicks = GetTickCount();
     qApp->installEventFilter(this);
+    CShellRegistration::RegisterRunningProgram();
 
     // 12. Files named on the command line.
     for (const QString& argument : arguments)
