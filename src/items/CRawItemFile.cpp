@@ -11,6 +11,14 @@ namespace {
 // shorter ones by their two's complement; files written so depend on it.
 constexpr uint32_t kLongPart = 32767;
 
+// Fuzz builds take any checksum, so that mutated files reach the readers
+// behind the framing (anyone can make a file with right sums).
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kCheckSums = false;
+#else
+constexpr bool kCheckSums = true;
+#endif
+
 uint8_t ByteSum(const uint8_t* bytes, uint32_t n)
 {
     uint8_t sum = 0;
@@ -76,7 +84,7 @@ bool CRawItemFile::ReadPacket(uint8_t* buffer, uint16_t n, uint16_t already)
     uint8_t check = 0;
     if (!ReadExact(&check, 1))
         return false;
-    if (static_cast<uint8_t>(ByteSum(buffer, n) + check) != 0)
+    if (kCheckSums && static_cast<uint8_t>(ByteSum(buffer, n) + check) != 0)
         return BadFormat();
     return true;
 }
@@ -123,7 +131,7 @@ bool CRawItemFile::ReadPart(uint8_t* buffer, uint32_t length, int flags, uint32_
         uint8_t check = 0;
         if (!ReadExact(&check, 1))
             return false;
-        if (check != expected)
+        if (kCheckSums && check != expected)
             return BadFormat();
     }
     return true;

@@ -299,6 +299,14 @@ int CTelvaObject::GetDataBlockCount() const
     return static_cast<int>(m_blockSizes.size());
 }
 
+uint64_t CTelvaObject::GetDataBytes() const
+{
+    uint64_t total = 0;
+    for (uint32_t size : m_blockSizes)
+        total += size;
+    return total;
+}
+
 int CTelvaObject::GetRecordCount(int header)
 {
     return header >= 0 && header < GetHeaderCount() ? 1 : 0;

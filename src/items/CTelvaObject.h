@@ -67,6 +67,8 @@ public:
     virtual int AppendDataBlock(const uint8_t* bytes, uint32_t size);
     virtual int InsertDataBlock(int position, const uint8_t* bytes, uint32_t size);
     virtual int RemoveDataBlocks(int first, int count);
+    // The sizes of all data blocks added up.
+    uint64_t GetDataBytes() const;
 
     // 26-30: children, contents, parent.
     virtual int GetChildCount() const;

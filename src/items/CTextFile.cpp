@@ -8,6 +8,7 @@
 bool CTextFile::Open(const std::string& fileName, OpenMode mode)
 {
     m_lineCounter = 0;
+    m_blockBytes = 0;
     m_readPos = m_fill = kBufferSize;
     return OpenFile(fileName, mode == modeRead);
 }
@@ -31,6 +32,15 @@ uint64_t CTextFile::GetFileSize()
     if (!m_file || fstat(fileno(m_file), &st) != 0 || st.st_size < 0)
         return 0;
     return static_cast<uint64_t>(st.st_size);
+}
+
+bool CTextFile::ChargeBlockBytes(uint64_t bytes)
+{
+    uint64_t limit = GetFileSize() * kBlockBytesPerFileByte + kBlockBytesSlack;
+    if (bytes > limit || m_blockBytes > limit - bytes)
+        return false;
+    m_blockBytes += bytes;
+    return true;
 }
 
 bool CTextFile::Flush()

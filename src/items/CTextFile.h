@@ -37,8 +37,19 @@ public:
 
     int GetLineNumber() const { return m_lineCounter; }
 
+    // Data blocks read from a catalog may be larger than their lines (the
+    // rest stays zero), so a small file could ask for any amount of memory.
+    // Every item's blocks are charged here; false once they come to more
+    // than a file of this size can stand for (8 bytes per byte of the file
+    // and 4 MB), and the reader then refuses the file.
+    bool ChargeBlockBytes(uint64_t bytes);
+
 private:
     static constexpr uint16_t kBufferSize = 4096;
+    static constexpr uint64_t kBlockBytesPerFileByte = 8;
+    static constexpr uint64_t kBlockBytesSlack = 4u * 1024u * 1024u;
+
+    uint64_t m_blockBytes = 0;
 
     int m_lineCounter = 0;
     char m_buffer[kBufferSize];

@@ -60,7 +60,7 @@ CItemList* ReadFamilyBCatalog(CTextFile* reader)
             item->AppendHeader(header, kHeader, true) < 0)
             return CatalogFailed(reader, item, list);
         int count = 0;
-        if (!item->ReadDataRecords(reader, &count))
+        if (!item->ReadDataRecords(reader, &count) || !reader->ChargeBlockBytes(item->GetDataBytes()))
             return CatalogFailed(reader, item, list);
         CTelvaObject* wrapped = item->WrapForCatalog();
         if (!wrapped)

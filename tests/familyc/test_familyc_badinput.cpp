@@ -121,6 +121,7 @@ TEST(FamilyCBadCatalog, ValuesThatDoNotFitAreRefusedAtTheirLine)
         {"index that is no number", ListCatalog(32, "File Name:L\r\nElements:2\r\nValue : x 1\r\n"), 12},
         {"list block too short for its count", ListCatalog(9, "File Name:L\r\nElements:0\r\n"), 11},
         {"capacity above any calculator", ListCatalog(4294967295u, "File Name:L\r\nElements:0\r\n"), 9},
+        {"capacity far beyond the file", ListCatalog(16000000, "File Name:L\r\nElements:0\r\n"), 12},
         {"capacity above 32 bits", Replace(ListCatalog(0, ""), "Capacity:0", "Capacity:4294967296"), 7},
         {"data in a record of no data", ListCatalog(0, "File Name:L\r\n"), 10},
     };

@@ -407,6 +407,7 @@ TEST(FamilyBCatalogReader, MalformedFilesGiveOneMessageAndNoList)
         {"capacity beyond 32 bits", with(4, "Capacity:99999999999"), 6006},
         {"capacity 1", with(4, "Capacity:1"), 6006},
         {"capacity 0", with(4, "Capacity:0"), 6006},
+        {"capacity far beyond the file", with(4, "Capacity:16000000"), 6006},
         {"no file name", with(5, "File Name:"), 6006},
         {"function capacity 2", Crlf(function), 6006},
         {"memory fine", mem(0, "%Header Record"), 0},

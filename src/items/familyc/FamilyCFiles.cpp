@@ -171,7 +171,7 @@ CItemList* ReadFamilyCCatalog(CTextFile* reader)
         if (item->AppendHeader(block, kHeader, true) < 0)
             return FailRead(list, item, kMsgOutOfMemory, 0);
         uint32_t size = 0;
-        if (!item->ReadDataRecord(reader, &size))
+        if (!item->ReadDataRecord(reader, &size) || !reader->ChargeBlockBytes(item->GetDataBytes()))
             return FailRead(list, item, kMsgFixLine, reader->GetLineNumber());
 
         CTelvaObject* wrapped = item->WrapForCatalog();
