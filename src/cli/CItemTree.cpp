@@ -17,13 +17,13 @@ bool HasLinesBelow(CTelvaObject* item)
     return item->GetChildCount() > 0 || item->GetEntryCount() > 0;
 }
 
-bool IsNumberPath(const std::string& spec)
+bool IsNumberPath(const std::string& wanted)
 {
-    if (spec.empty() || spec.front() == '.' || spec.back() == '.')
+    if (wanted.empty() || wanted.front() == '.' || wanted.back() == '.')
         return false;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        char c = spec[i];
-        if (c == '.' ? spec[i - 1] == '.' : (c < '0' || c > '9'))
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        char c = wanted[i];
+        if (c == '.' ? wanted[i - 1] == '.' : (c < '0' || c > '9'))
             return false;
     }
     return true;
@@ -73,16 +73,16 @@ std::string CItemTree::Text(const Line& line) const
     return " " + std::string(static_cast<size_t>(line.depth) * 2, ' ') + line.marker + " " + UnicodeName(line);
 }
 
-std::vector<size_t> CItemTree::Find(const std::string& spec) const
+std::vector<size_t> CItemTree::Find(const std::string& wanted) const
 {
     std::vector<size_t> found;
-    if (IsNumberPath(spec)) {
+    if (IsNumberPath(wanted)) {
         for (size_t i = 0; i < m_lines.size(); ++i)
-            if (m_lines[i].path == spec)
+            if (m_lines[i].path == wanted)
                 return {i};
     }
     for (size_t i = 0; i < m_lines.size(); ++i)
-        if (UnicodeName(m_lines[i]) == spec || m_lines[i].name == spec)
+        if (UnicodeName(m_lines[i]) == wanted || m_lines[i].name == wanted)
             found.push_back(i);
     return found;
 }

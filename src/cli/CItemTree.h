@@ -35,7 +35,7 @@ public:
     // The lines a command-line argument names: a number path, else every
     // line whose name (in Unicode or as typed) equals the argument. Empty
     // when nothing matches.
-    std::vector<size_t> Find(const std::string& spec) const;
+    std::vector<size_t> Find(const std::string& wanted) const;
 
     // Whether line `index` lies below line `ancestor`.
     bool IsBelow(size_t index, size_t ancestor) const;

@@ -213,24 +213,24 @@ bool ReadHeaderLines(CTextFile* reader, uint8_t* header, uint16_t length, const 
         return false;
     std::string line;
     for (int i = 0; i < table.count; ++i) {
-        const HeaderLine& spec = table.lines[i];
-        if (spec.offset + spec.width > length)
+        const HeaderLine& lineDef = table.lines[i];
+        if (lineDef.offset + lineDef.width > length)
             return false;
         int pos = 0;
-        if (!FindKeywordLine(reader, spec.keyword, line, pos))
+        if (!FindKeywordLine(reader, lineDef.keyword, line, pos))
             return false;
         std::string value;
         if (GetToken(line, pos, "\t", value) < 0) {
-            if (!spec.mayBeEmpty)
+            if (!lineDef.mayBeEmpty)
                 return false;
             continue;  // nothing after the colon: the field stays 0xFF
         }
-        if (spec.kind == K::Hex) {
+        if (lineDef.kind == K::Hex) {
             // The value may carry trailing blanks; they are not digits.
             while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
                 value.pop_back();
         }
-        if (!StoreValue(spec, value, header + spec.offset))
+        if (!StoreValue(lineDef, value, header + lineDef.offset))
             return false;
     }
     return true;
