@@ -57,9 +57,9 @@ int CQtMessageHandler::Show(MessageKind kind, long, const std::string& text, int
         break;
     }
     std::vector<std::pair<QAbstractButton*, int>> made;
-    for (const ButtonSpec& spec : specs) {
-        QPushButton* button = box.addButton(QString::fromUtf8(LoadText(spec.key)), spec.role);
-        made.emplace_back(button, spec.result);
+    for (const ButtonSpec& kind : specs) {
+        QPushButton* button = box.addButton(QString::fromUtf8(LoadText(kind.key)), kind.role);
+        made.emplace_back(button, kind.result);
     }
     box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
     // Escape gives Cancel where there is one, else the only (OK) button.
