@@ -57,9 +57,9 @@ int CQtMessageHandler::Show(MessageKind kind, long, const std::string& text, int
         break;
     }
     std::vector<std::pair<QAbstractButton*, int>> made;
-    for (const ButtonSpec& kind : specs) {
-        QPushButton* button = box.addButton(QString::fromUtf8(LoadText(kind.key)), kind.role);
-        made.emplace_back(button, kind.result);
+    for (const ButtonSpec& choice : specs) {
+        QPushButton* button = box.addButton(QString::fromUtf8(LoadText(choice.key)), choice.role);
+        made.emplace_back(button, choice.result);
     }
     box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
     // Escape gives Cancel where there is one, else the only (OK) button.
