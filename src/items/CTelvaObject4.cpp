@@ -2,6 +2,7 @@
 
 #include "calctext/TokenConvert.h"
 #include "items/CRawItemFile.h"
+#include "items/CTelvaObject4Link.h"
 #include "items/CTextFile.h"
 #include "items/CTlv4Collection.h"
 #include "items/FamilyBHeaderLines.h"
@@ -177,32 +178,10 @@ bool CTelvaObject4::WriteRawHeader(CRawItemFile* file, int header)
 
 bool CTelvaObject4::WriteRawData(CRawItemFile* file, int header, int record)
 {
-    int first = GetFirstBlock(header, record);
-    int n = GetRecordBlockCount(header, record);
-    if (first < 0)
-        return true;
-    // Blocks of size 0 are left out, as the reader expects no packet.
-    int count = GetDataBlockCount();
-    int from = -1, to = -1;
-    for (int i = 0; i < n && first + i < count; ++i) {
-        uint32_t size = 0;
-        GetDataBlock(first + i, &size);
-        if (size == 0)
-            continue;
-        if (from < 0)
-            from = i;
-        to = i;
-    }
-    for (int i = from; from >= 0 && i <= to; ++i) {
-        uint32_t size = 0;
-        const uint8_t* block = GetDataBlock(first + i, &size);
-        if (size == 0)
-            continue;
-        int flags = (i == from ? CRawItemFile::partFirst : 0) | (i == to ? CRawItemFile::partLast : 0);
-        if (!file->WritePart(block, size, flags))
-            return false;
-    }
-    return true;
+    return ForEachRecordPart(this, header, record, [file](const uint8_t* block, uint32_t size, bool first, bool last) {
+        int flags = (first ? CRawItemFile::partFirst : 0) | (last ? CRawItemFile::partLast : 0);
+        return file->WritePart(block, size, flags);
+    });
 }
 
 uint32_t CTelvaObject4::DataSize(int, int, int)

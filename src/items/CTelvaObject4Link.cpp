@@ -216,16 +216,24 @@ bool CTelvaObject4::SendHeader(CLinkChannel* link, int header)
 
 bool CTelvaObject4::SendData(CLinkChannel* link, int header, int record)
 {
-    int first = GetFirstBlock(header, record);
-    int n = GetRecordBlockCount(header, record);
+    return ForEachRecordPart(this, header, record, [link](const uint8_t* block, uint32_t size, bool first, bool last) {
+        int flags = (first ? CLinkChannel::partFirst : 0) | (last ? CLinkChannel::partLast : 0);
+        return link->SendPart(block, size, flags);
+    });
+}
+
+bool ForEachRecordPart(CTelvaObject* item, int header, int record,
+                       const std::function<bool(const uint8_t*, uint32_t, bool, bool)>& part)
+{
+    int first = item->GetFirstBlock(header, record);
+    int n = item->GetRecordBlockCount(header, record);
     if (first < 0)
         return true;
-    // Empty blocks send nothing; the packet frames the others.
-    int count = GetDataBlockCount();
+    int count = item->GetDataBlockCount();
     int from = -1, to = -1;
     for (int i = 0; i < n && first + i < count; ++i) {
         uint32_t size = 0;
-        GetDataBlock(first + i, &size);
+        item->GetDataBlock(first + i, &size);
         if (size == 0)
             continue;
         if (from < 0)
@@ -234,11 +242,10 @@ bool CTelvaObject4::SendData(CLinkChannel* link, int header, int record)
     }
     for (int i = from; from >= 0 && i <= to; ++i) {
         uint32_t size = 0;
-        const uint8_t* block = GetDataBlock(first + i, &size);
+        const uint8_t* block = item->GetDataBlock(first + i, &size);
         if (size == 0)
             continue;
-        int flags = (i == from ? CLinkChannel::partFirst : 0) | (i == to ? CLinkChannel::partLast : 0);
-        if (!link->SendPart(block, size, flags))
+        if (!part(block, size, i == from, i == to))
             return false;
     }
     return true;

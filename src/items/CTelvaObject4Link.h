@@ -4,8 +4,17 @@
 #include "items/CTelvaObject.h"
 
 #include <cstdint>
+#include <functional>
 
 class CLinkChannel;
+
+// Hands each non-empty block of a record of `item` to `part`, telling
+// whether it is the first and the last of them: the packets of the record,
+// as the link sends them and raw item files keep them. Blocks of size 0 are
+// left out, as neither the calculator nor the file reader expects a packet
+// for them. Stops at the first part that fails.
+bool ForEachRecordPart(CTelvaObject* item, int header, int record,
+                       const std::function<bool(const uint8_t*, uint32_t, bool, bool)>& part);
 
 // The 50 bytes that end a transfer of this line: ':', "END", 45 x 0xFF and
 // the checksum 0x56. No answer follows it.
