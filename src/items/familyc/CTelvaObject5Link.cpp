@@ -35,6 +35,39 @@ bool IsDynaGraphMemory(const uint8_t* header, uint16_t size)
     return name.find("D_MEMG") != std::string::npos;
 }
 
+// How the send of one header of an item went.
+enum class HeaderOutcome { failed, itemEnds, declined, sent };
+
+// Sends header `h` of `item` and, while the calculator accepts, its
+// records, keeping the item's record count and position in `count` and
+// `position`. A declined header counts the item's entries in a group; a
+// declined member (or Cancel) ends the item's send.
+HeaderOutcome SendHeaderAndRecords(CTelvaObject5* item, CLinkChannel* link, int h, int16_t& count,
+                                   int16_t& position)
+{
+    if (!link->grouped)
+        item->PrepareTransfer(link);
+    if (!item->SendHeader(link, h))
+        return HeaderOutcome::failed;
+    if (link->lastCode == CLinkChannel::codeAbort)
+        return HeaderOutcome::itemEnds;
+    bool declined = link->lastCode == CLinkChannel::codeSkip;
+    if (declined) {
+        if (link->grouped)
+            link->unitCounter = static_cast<uint16_t>(link->unitCounter + item->GetEntryCount());
+        if (item->GetParent())
+            return HeaderOutcome::itemEnds;
+    }
+    count = static_cast<int16_t>(item->GetRecordCount(h));
+    for (position = 0; position < count; ++position) {
+        if (link->lastCode != CLinkChannel::codeAck)
+            break;
+        if (!item->SendData(link, h, position))
+            return HeaderOutcome::failed;
+    }
+    return declined ? HeaderOutcome::declined : HeaderOutcome::sent;
+}
+
 } // namespace
 
 int RememberedOverwriteAnswer()
@@ -130,26 +163,11 @@ bool CTelvaObject5::ReceiveData(CLinkChannel* link, uint32_t* size)
 bool CTelvaObject5::SendItem(CLinkChannel* link)
 {
     for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
-        int h = m_currentHeader;
-        if (!link->grouped)
-            PrepareTransfer(link);
-        if (!SendHeader(link, h))
+        HeaderOutcome outcome = SendHeaderAndRecords(this, link, m_currentHeader, m_dataCount, m_currentPosition);
+        if (outcome == HeaderOutcome::failed)
             return false;
-        if (link->lastCode == CLinkChannel::codeAbort)
+        if (outcome == HeaderOutcome::itemEnds)
             return true;
-        if (link->lastCode == CLinkChannel::codeSkip) {
-            if (link->grouped)
-                link->unitCounter = static_cast<uint16_t>(link->unitCounter + GetEntryCount());
-            if (GetParent())
-                return true;
-        }
-        m_dataCount = static_cast<int16_t>(GetRecordCount(h));
-        for (m_currentPosition = 0; m_currentPosition < m_dataCount; ++m_currentPosition) {
-            if (link->lastCode != CLinkChannel::codeAck)
-                break;
-            if (!SendData(link, h, m_currentPosition))
-                return false;
-        }
         if (link->grouped)
             ++link->unitCounter;
     }
@@ -211,26 +229,12 @@ bool CTlv5Equation::SendItem(CLinkChannel* link)
 {
     for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
         int h = m_currentHeader;
-        if (!link->grouped)
-            PrepareTransfer(link);
-        if (!SendHeader(link, h))
+        HeaderOutcome outcome = SendHeaderAndRecords(this, link, h, m_dataCount, m_currentPosition);
+        if (outcome == HeaderOutcome::failed)
             return false;
-        if (link->lastCode == CLinkChannel::codeAbort)
+        if (outcome == HeaderOutcome::itemEnds)
             return true;
-        bool declined = link->lastCode == CLinkChannel::codeSkip;
-        if (declined) {
-            if (link->grouped)
-                link->unitCounter = static_cast<uint16_t>(link->unitCounter + GetEntryCount());
-            if (GetParent())
-                return true;
-        }
-        m_dataCount = static_cast<int16_t>(GetRecordCount(h));
-        for (m_currentPosition = 0; m_currentPosition < m_dataCount; ++m_currentPosition) {
-            if (link->lastCode != CLinkChannel::codeAck)
-                break;
-            if (!SendData(link, h, m_currentPosition))
-                return false;
-        }
+        bool declined = outcome == HeaderOutcome::declined;
         // The coefficients are followed by an empty result matrix, which the
         // calculator fills when it solves the equation.
         // (Not for coefficients the calculator declined.) A result matrix
