@@ -106,52 +106,25 @@ bool CTelvaObject4::ReadRawData(CRawItemFile* file, uint32_t* size)
 {
     int header = GetHeaderCount() - 1;
     int record = m_currentRecord;
-    int parts = GetRecordBlockCount(header, record);
     if (size)
         *size = 0;
     // Parts of size 0 travel as no packet at all, so the framing goes
-    // around the first and the last part that has bytes. They still get
-    // their (empty) block, which keeps the blocks in line with the headers.
-    int first = -1, last = -1;
-    uint64_t total = 0;
-    for (int i = 0; i < parts; ++i) {
-        uint32_t n = DataSize(header, record, i);
-        if (n == 0)
-            continue;
-        if (first < 0)
-            first = i;
-        last = i;
-        total += n;
-    }
+    // around the first and the last part that has bytes.
+    RecordPartSpan span = FindRecordPartSpan(this, header, record);
     // The packet must be in the file before its memory is taken.
-    if (first >= 0 && total + 2 > file->Remaining()) {
+    if (span.first >= 0 && span.total + 2 > file->Remaining()) {
         ShowError(6001, file->GetFileName().c_str());
         return false;
     }
-    for (int i = 0; i < parts; ++i) {
-        uint32_t n = DataSize(header, record, i);
-        if (n == 0) {
-            if (AppendDataBlock(nullptr, 0) < 0) {
-                ShowError(6036);
-                return false;
-            }
-            continue;
-        }
-        int position = GetDataBlockCount();
-        uint8_t* block = AllocDataBlock(-1, n);
-        if (!block) {
-            ShowError(6036);
-            return false;
-        }
-        int flags = (i == first ? CRawItemFile::partFirst : 0) | (i == last ? CRawItemFile::partLast : 0);
-        if (!file->ReadPart(block, n, flags))
-            return false;
-        if (!AcceptRawData(header, record, i, position, n))
-            return false;
-        if (size)
-            *size += n;
-    }
-    return true;
+    RecordPartsRead read = ReadRecordParts(this, header, record, span, size,
+                                           [file](uint8_t* block, uint32_t n, bool first, bool last) {
+                                               int flags = (first ? CRawItemFile::partFirst : 0) |
+                                                           (last ? CRawItemFile::partLast : 0);
+                                               return file->ReadPart(block, n, flags);
+                                           });
+    if (read == RecordPartsRead::noMemory)
+        ShowError(6036);
+    return read == RecordPartsRead::read;
 }
 
 bool CTelvaObject4::WriteRawItem(CRawItemFile* file)

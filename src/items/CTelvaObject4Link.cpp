@@ -106,47 +106,26 @@ bool CTelvaObject4::ReceiveData(CLinkChannel* link, uint32_t* size)
 {
     int header = GetHeaderCount() - 1;
     int record = m_currentRecord;
-    int parts = GetRecordBlockCount(header, record);
     if (size)
         *size = 0;
     // Parts of size 0 have no bytes on the line; the packet frames the
-    // parts that have (as in raw item files). Every part still gets its
-    // block, so the blocks keep lining up with the headers (an empty
-    // program owns an empty block).
-    int first = -1, last = -1;
-    uint64_t total = 0;
-    for (int i = 0; i < parts; ++i) {
-        uint32_t n = DataSize(header, record, i);
-        if (n == 0)
-            continue;
-        if (first < 0)
-            first = i;
-        last = i;
-        total += n;
-    }
-    if (total > kMaxDataBytes)
+    // parts that have (as in raw item files). An empty program still owns
+    // an empty block.
+    RecordPartSpan span = FindRecordPartSpan(this, header, record);
+    if (span.total > kMaxDataBytes)
         return link->SendCode(CLinkChannel::codeMemoryFull);
-    for (int i = 0; i < parts; ++i) {
-        uint32_t n = DataSize(header, record, i);
-        if (n == 0) {
-            if (AppendDataBlock(nullptr, 0) < 0)
-                return link->SendCode(CLinkChannel::codeMemoryFull);
-            continue;
-        }
-        int position = GetDataBlockCount();
-        uint8_t* block = AllocDataBlock(-1, n);
-        if (!block)
-            return link->SendCode(CLinkChannel::codeMemoryFull);
-        int flags = (i == first ? CLinkChannel::partFirst : 0) | (i == last ? CLinkChannel::partLast : 0);
-        if (!link->ReceivePart(block, n, flags, 0))
-            return false;
-        if (!AcceptRawData(header, record, i, position, n))
-            return false;
-        if (size)
-            *size += n;
-    }
+    RecordPartsRead read = ReadRecordParts(this, header, record, span, size,
+                                           [link](uint8_t* block, uint32_t n, bool first, bool last) {
+                                               int flags = (first ? CLinkChannel::partFirst : 0) |
+                                                           (last ? CLinkChannel::partLast : 0);
+                                               return link->ReceivePart(block, n, flags, 0);
+                                           });
+    if (read == RecordPartsRead::noMemory)
+        return link->SendCode(CLinkChannel::codeMemoryFull);
+    if (read == RecordPartsRead::failed)
+        return false;
     // A record that brought nothing is not answered: no packet came.
-    if (first < 0)
+    if (span.first < 0)
         return true;
     return link->SendByte(CLinkChannel::codeAck);
 }
@@ -249,6 +228,47 @@ bool ForEachRecordPart(CTelvaObject* item, int header, int record,
             return false;
     }
     return true;
+}
+
+RecordPartSpan FindRecordPartSpan(CTelvaObject4* item, int header, int record)
+{
+    RecordPartSpan span;
+    int parts = item->GetRecordBlockCount(header, record);
+    for (int i = 0; i < parts; ++i) {
+        uint32_t n = item->DataSize(header, record, i);
+        if (n == 0)
+            continue;
+        if (span.first < 0)
+            span.first = i;
+        span.last = i;
+        span.total += n;
+    }
+    return span;
+}
+
+RecordPartsRead ReadRecordParts(CTelvaObject4* item, int header, int record, const RecordPartSpan& span,
+                                uint32_t* size, const std::function<bool(uint8_t*, uint32_t, bool, bool)>& readPart)
+{
+    int parts = item->GetRecordBlockCount(header, record);
+    for (int i = 0; i < parts; ++i) {
+        uint32_t n = item->DataSize(header, record, i);
+        if (n == 0) {
+            if (item->AppendDataBlock(nullptr, 0) < 0)
+                return RecordPartsRead::noMemory;
+            continue;
+        }
+        int position = item->GetDataBlockCount();
+        uint8_t* block = item->AllocDataBlock(-1, n);
+        if (!block)
+            return RecordPartsRead::noMemory;
+        if (!readPart(block, n, i == span.first, i == span.last))
+            return RecordPartsRead::failed;
+        if (!item->AcceptRawData(header, record, i, position, n))
+            return RecordPartsRead::failed;
+        if (size)
+            *size += n;
+    }
+    return RecordPartsRead::read;
 }
 
 CItemList* ReceiveFamilyB(CLinkChannel* link, const uint8_t* first, uint16_t length)

@@ -1,5 +1,6 @@
 #pragma once
-// Moving lists of rk-3100/RKC-5600 items (family B) over the link.
+// Moving lists of rk-3100/RKC-5600 items (family B) over the link, and the
+// record packet walks the link and raw item files share.
 
 #include "items/CTelvaObject.h"
 
@@ -7,6 +8,7 @@
 #include <functional>
 
 class CLinkChannel;
+class CTelvaObject4;
 
 // Hands each non-empty block of a record of `item` to `part`, telling
 // whether it is the first and the last of them: the packets of the record,
@@ -15,6 +17,24 @@ class CLinkChannel;
 // for them. Stops at the first part that fails.
 bool ForEachRecordPart(CTelvaObject* item, int header, int record,
                        const std::function<bool(const uint8_t*, uint32_t, bool, bool)>& part);
+
+// The parts with bytes of a record being read: the first and the last of
+// them (-1 when there are none) and their sum of DataSize.
+struct RecordPartSpan {
+    int first = -1;
+    int last = -1;
+    uint64_t total = 0;
+};
+RecordPartSpan FindRecordPartSpan(CTelvaObject4* item, int header, int record);
+
+// Reads the parts of a record into new blocks of `item`: `readPart` fills
+// each part that has bytes (telling whether it is the first and the last
+// of `span`); a part of size 0 gets an empty block all the same, which
+// keeps the blocks in line with the headers. Adds the bytes read to
+// `*size`. Stops at the first part that fails or finds no memory.
+enum class RecordPartsRead { read, failed, noMemory };
+RecordPartsRead ReadRecordParts(CTelvaObject4* item, int header, int record, const RecordPartSpan& span,
+                                uint32_t* size, const std::function<bool(uint8_t*, uint32_t, bool, bool)>& readPart);
 
 // The 50 bytes that end a transfer of this line: ':', "END", 45 x 0xFF and
 // the checksum 0x56. No answer follows it.
