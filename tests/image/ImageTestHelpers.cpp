@@ -3,11 +3,8 @@
 #include "image/DibFormat.h"
 #include "image/ImageBytes.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 CRgb CaptureColour(int index, int bits)
 {
@@ -96,34 +93,6 @@ int ColourPattern(int x, int y)
     return ((x / 8) + (y / 8) * 3) % 16;
 }
 
-std::string Quoted(const std::string& path)
-{
-    std::string q = "'";
-    for (char c : path) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
-
-std::string MagickTool(const char* name)
-{
-    std::string direct = std::string("/usr/bin/") + name;
-    if (::access(direct.c_str(), X_OK) == 0)
-        return direct;
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = dir + "/" + name;
-        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return "";
-}
-
 bool MagickConvert(const std::string& arguments)
 {
     std::string convert = MagickTool("convert");
@@ -131,38 +100,6 @@ bool MagickConvert(const std::string& arguments)
         return false;
     std::string command = Quoted(convert) + " " + arguments + " 2>/dev/null";
     return std::system(command.c_str()) == 0;
-}
-
-bool MagickDecode(const std::string& path, CDecoded& out)
-{
-    std::string convert = MagickTool("convert");
-    if (convert.empty())
-        return false;
-    // Binary PPM carries the size and the pixels in one stream.
-    std::string command = Quoted(convert) + " " + Quoted(path) + " -depth 8 ppm:- 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    std::string data;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        data.append(buffer, n);
-    if (::pclose(pipe) != 0)
-        return false;
-    // "P6" w h max, each followed by one white-space byte.
-    std::istringstream head(data);
-    std::string magic;
-    int maxValue = 0;
-    head >> magic >> out.width >> out.height >> maxValue;
-    if (!head || magic != "P6" || maxValue != 255)
-        return false;
-    size_t start = static_cast<size_t>(head.tellg()) + 1;
-    size_t size = 3 * static_cast<size_t>(out.width) * out.height;
-    if (data.size() < start + size)
-        return false;
-    out.rgb.assign(data.begin() + start, data.begin() + start + size);
-    return true;
 }
 
 bool WritePpm(const std::string& path, int width, int height, const std::function<CRgb(int, int)>& pixel)

@@ -3,6 +3,7 @@
 // the screen items build them, pixel access, and an independent reader
 // (ImageMagick, run as a process) for files the writers produce.
 
+#include "MagickDecode.h"
 #include "image/CImageFile.h"
 
 #include <array>
@@ -28,27 +29,9 @@ CRgb DibPixel(const CDibBlock& dib, int x, int y);
 int MonoPattern(int x, int y);
 int ColourPattern(int x, int y);
 
-// The ImageMagick program name (/usr/bin first), or "" when missing.
-std::string MagickTool(const char* name);
-
-// Decodes a file with ImageMagick into 8-bit RGB. False when it cannot.
-struct CDecoded {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    CRgb At(int x, int y) const
-    {
-        const uint8_t* p = rgb.data() + 3 * (static_cast<size_t>(y) * width + x);
-        return {p[0], p[1], p[2]};
-    }
-};
-bool MagickDecode(const std::string& path, CDecoded& out);
-
 // Runs ImageMagick's convert with the arguments (already quoted); true on exit status 0.
 bool MagickConvert(const std::string& arguments);
 
 // Writes an 8-bit RGB picture as a binary PPM (for ImageMagick to convert).
 bool WritePpm(const std::string& path, int width, int height, const std::function<CRgb(int, int)>& pixel);
 
-// Single-quotes a path for the shell.
-std::string Quoted(const std::string& path);

@@ -8,6 +8,7 @@
 
 #include "image/CDibImage.h"
 #include "image/ImageFormat.h"
+#include "image/MagickDecode.h"
 #include "link/LinkTransfer.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
@@ -15,10 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -54,40 +53,6 @@ std::string ScreenBytes(bool reversed)
     return bytes;
 }
 
-struct Decoded {
-    int width = 0, height = 0;
-    std::string rgb;
-};
-
-bool MagickDecode(const std::string& path, Decoded& out)
-{
-    if (::access("/usr/bin/convert", X_OK) != 0)
-        return false;
-    std::string command = "/usr/bin/convert '" + path + "' -depth 8 ppm:- 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    std::string data;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        data.append(buffer, n);
-    if (::pclose(pipe) != 0)
-        return false;
-    std::istringstream head(data);
-    std::string magic;
-    int maxValue = 0;
-    head >> magic >> out.width >> out.height >> maxValue;
-    if (!head || magic != "P6" || maxValue != 255)
-        return false;
-    size_t start = static_cast<size_t>(head.tellg()) + 1;
-    size_t size = 3 * static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
-    if (data.size() < start + size)
-        return false;
-    out.rgb = data.substr(start, size);
-    return true;
-}
-
 // Saves the image in every format and compares what ImageMagick decodes
 // from each file with the colours the screen showed.
 void ExpectEveryFormatShows(const CDibImage& image, const std::function<std::array<int, 3>(int, int)>& colour,
@@ -97,7 +62,7 @@ void ExpectEveryFormatShows(const CDibImage& image, const std::function<std::arr
     for (const char* name : {"screen.bmp", "screen.tif", "screen.pcx", "screen.png"}) {
         const std::string path = dir.File(name);
         ASSERT_TRUE(WriteImage(image, path)) << name;
-        Decoded decoded;
+        CDecoded decoded;
         ASSERT_TRUE(MagickDecode(path, decoded)) << name;
         ASSERT_EQ(decoded.width, kColumns) << name;
         ASSERT_EQ(decoded.height, kRows) << name;
