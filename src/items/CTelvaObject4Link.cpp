@@ -8,6 +8,7 @@
 #include "items/CTlv4BackUp.h"
 #include "items/CTlv4FunctionMemory.h"
 #include "items/CTlv4Value.h"
+#include "items/ReceivedItem.h"
 #include "link/CLinkChannel.h"
 #include "platform/Messages.h"
 
@@ -319,20 +320,8 @@ CItemList* ReceiveFamilyB(CLinkChannel* link, const uint8_t* first, uint16_t len
             item->PrepareTransfer(link);
         }
 
-        if (!item->ReceiveAllData(link))
+        if (!ReceiveIntoList(link, list.get(), std::move(item)))
             return fail();
-        CTelvaObject* wrapped = item->WrapForCatalog();
-        if (!wrapped) {
-            link->SendCode(CLinkChannel::codeMemoryFull);
-            return fail();
-        }
-        item.release();
-        if (!AddOrMerge(list.get(), wrapped, true)) {
-            // The item (or the group holding it) stays with us.
-            delete wrapped;
-            link->SendCode(CLinkChannel::codeMemoryFull);
-            return fail();
-        }
         // A backup is the whole transfer: no end header follows it.
         if (!needsEnd)
             break;

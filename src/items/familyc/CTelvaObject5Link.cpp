@@ -9,6 +9,7 @@
 #include "items/familyc/CTelvaObject5.h"
 #include "items/familyc/CTlv5Equation.h"
 #include "items/familyc/FamilyCTypes.h"
+#include "items/ReceivedItem.h"
 #include "link/CLinkChannel.h"
 #include "platform/Messages.h"
 
@@ -296,19 +297,8 @@ CItemList* ReceiveFamilyC(CLinkChannel* link, const uint8_t* first, uint16_t len
             return fail();
         link->grouped = 0;
         item->PrepareTransfer(link);
-        if (!item->ReceiveAllData(link))
+        if (!ReceiveIntoList(link, list.get(), std::move(item)))
             return fail();
-        CTelvaObject* wrapped = item->WrapForCatalog();
-        if (!wrapped) {
-            link->SendCode(CLinkChannel::codeMemoryFull);
-            return fail();
-        }
-        item.release();
-        if (!AddOrMerge(list.get(), wrapped, true)) {
-            delete wrapped;
-            link->SendCode(CLinkChannel::codeMemoryFull);
-            return fail();
-        }
         if (!link->ReceivePacket(header, sizeof header, 0))
             return fail();
         if (FindFamilyCTag(header) == kTagEnd)
