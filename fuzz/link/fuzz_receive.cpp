@@ -97,22 +97,7 @@ public:
             m_port.reset();
             return Fail(PortOpenFailed);
         }
-        m_mode = mode;
-        direction = mode == modeCapture ? 0 : static_cast<uint16_t>(mode);
-        lastCode = codeAck;
-        grouped = 0;
-        groupSize = 0;
-        unitCounter = 0;
-        expectedSize = 0;
-        byteCounter = 0;
-        checksum = 0;
-        handshakeTimeout = timings.handshakeTimeout;
-        packetStartTimeout = timings.packetStartTimeout;
-        answerTimeout = timings.answerTimeout;
-        gapTimeout = timings.gapTimeout;
-        handshakePause = timings.handshakePause;
-        packetPause = timings.packetPause;
-        questionPause = timings.questionPause;
+        ResetForTransfer(mode);
         m_open = true;
         return true;
     }

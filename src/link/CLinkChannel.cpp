@@ -61,10 +61,7 @@ bool CLinkChannel::Open(int mode)
         lastPortResult = PortAlreadyOpen;
         return CheckPortResult(PortAlreadyOpen);
     }
-    m_mode = mode;
-    direction = mode == modeCapture ? 0 : static_cast<uint16_t>(mode);
-    lastCode = codeAck;
-    grouped = 0;
+    ResetForTransfer(mode);
 
     std::string settings = BuildLineSettings(mode);
     m_port = std::make_unique<CLinkPort>();
@@ -79,7 +76,15 @@ bool CLinkChannel::Open(int mode)
     }
     m_port->SetIdleHandler(&CLinkChannel::ProgressIdle, this);
     m_open = true;
+    return true;
+}
 
+void CLinkChannel::ResetForTransfer(int mode)
+{
+    m_mode = mode;
+    direction = mode == modeCapture ? 0 : static_cast<uint16_t>(mode);
+    lastCode = codeAck;
+    grouped = 0;
     groupSize = 0;
     unitCounter = 0;
     expectedSize = 0;
@@ -92,7 +97,6 @@ bool CLinkChannel::Open(int mode)
     handshakePause = timings.handshakePause;
     packetPause = timings.packetPause;
     questionPause = timings.questionPause;
-    return true;
 }
 
 bool CLinkChannel::Close()

@@ -170,6 +170,9 @@ public:
     CLinkTimings timings;
 
 protected:
+    // What every transfer starts from: the mode, code 0x06, cleared counters,
+    // and the time-outs and pauses taken from `timings`.
+    void ResetForTransfer(int mode);
     // The failure text of the direction.
     long FailureMessage() const { return direction == 1 ? msgSendFailed : msgReceiveFailed; }
     void UpdateProgress();
