@@ -8,7 +8,7 @@
 #include "items/CTelvaObject4.h"
 #include "items/CTlv4Memory.h"
 #include "items/CTlv4Value.h"
-#include "items/ItemFiles.h"
+#include "catalog/ItemFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,8 @@
 set(bad "")
 file(GLOB_RECURSE files
   ${ROOT}/platform/* ${ROOT}/calctext/* ${ROOT}/items/* ${ROOT}/link/*
-  ${ROOT}/image/* ${ROOT}/csv/* ${ROOT}/cli/*)
+  ${ROOT}/image/* ${ROOT}/csv/* ${ROOT}/familya/* ${ROOT}/transfer/* ${ROOT}/catalog/*
+  ${ROOT}/sim/* ${ROOT}/cli/*)
 foreach(f IN LISTS files)
   file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt6/|qt5/|Qt[A-Z])")
   if(lines)

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "items/ItemFiles.h"
+#include "catalog/ItemFiles.h"
 
 #include <cstdio>
 

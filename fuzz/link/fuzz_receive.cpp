@@ -11,7 +11,7 @@
 #include "items/CTelvaObject.h"
 #include "link/CLinkChannel.h"
 #include "link/CLinkPort.h"
-#include "link/LinkTransfer.h"
+#include "transfer/LinkTransfer.h"
 #include "link/SerialDevice.h"
 #include "platform/Messages.h"
 

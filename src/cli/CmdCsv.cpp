@@ -2,7 +2,7 @@
 
 #include "cli/CCsvExportAnswers.h"
 #include "cli/CTerminalMessages.h"
-#include "cli/CatalogFiles.h"
+#include "catalog/CatalogFiles.h"
 #include "cli/Commands.h"
 #include "csv/CsvExport.h"
 #include "csv/CsvImport.h"

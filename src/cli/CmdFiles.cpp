@@ -3,7 +3,7 @@
 #include "calctext/CalcCharset.h"
 #include "cli/CItemTree.h"
 #include "cli/CTerminalMessages.h"
-#include "cli/CatalogFiles.h"
+#include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
 #include "platform/EditBuffer.h"

@@ -2,11 +2,11 @@
 
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
-#include "cli/CatalogFiles.h"
+#include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
-#include "cli/SimulatorScripts.h"
-#include "link/CCalcSimulator.h"
+#include "sim/SimulatorScripts.h"
+#include "sim/CCalcSimulator.h"
 
 #include <atomic>
 #include <cerrno>

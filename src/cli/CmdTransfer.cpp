@@ -2,13 +2,13 @@
 
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
-#include "cli/CatalogFiles.h"
+#include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
 #include "calctext/ModelLine.h"
 #include "image/ImageFormat.h"
 #include "link/CLinkChannel.h"
-#include "link/LinkTransfer.h"
+#include "transfer/LinkTransfer.h"
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
 

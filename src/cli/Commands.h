@@ -4,7 +4,7 @@
 
 #include "cli/CArgs.h"
 #include "cli/CTerminalMessages.h"
-#include "cli/CatalogFiles.h"
+#include "catalog/CatalogFiles.h"
 
 #include <cstddef>
 #include <string>

@@ -6,10 +6,10 @@
 #include "CliTestSupport.h"
 #include "image/CDibImage.h"
 #include "image/ImageFormat.h"
-#include "items/ItemFiles.h"
-#include "link/CCalcSimulator.h"
+#include "catalog/ItemFiles.h"
+#include "sim/CCalcSimulator.h"
 #include "support/MessageRecorder.h"
-#include "support/PtyPair.h"
+#include "sim/PtyPair.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "FamilyCTestSupport.h"
 
-#include "items/ItemFiles.h"
+#include "catalog/ItemFiles.h"
 #include "items/familyc/CTelvaObject5.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 
 #include "FamilyCTestSupport.h"
 
-#include "items/FamilyDispatch.h"
+#include "items/familyc/FamilyCFiles.h"
 #include "items/familyc/CTelvaObject5.h"
 #include "items/familyc/FamilyCTypes.h"
 

@@ -6,7 +6,7 @@
 #include "items/familyc/FamilyCTypes.h"
 #include "items/FamilyBFiles.h"
 #include "items/ItemCompare.h"
-#include "items/ItemFiles.h"
+#include "catalog/ItemFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 

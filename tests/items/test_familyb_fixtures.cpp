@@ -2,7 +2,7 @@
 // there): each pair reads to the same items, and both write back
 // byte-identical.
 #include "items/ItemCompare.h"
-#include "items/ItemFiles.h"
+#include "catalog/ItemFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 

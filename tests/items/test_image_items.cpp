@@ -4,7 +4,7 @@
 
 #include "items/CTlv4Image.h"
 #include "items/ItemCompare.h"
-#include "items/ItemFiles.h"
+#include "catalog/ItemFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 

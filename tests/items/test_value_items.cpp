@@ -11,7 +11,7 @@
 #include "items/CTlv4SimultaneousEquation.h"
 #include "items/CTlv4Value.h"
 #include "items/ItemCompare.h"
-#include "items/ItemFiles.h"
+#include "catalog/ItemFiles.h"
 #include "platform/EditBuffer.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // The link channel's own operations, over a real pseudo-terminal with the
 // calculator simulator on the far end.
 
-#include "LinkTestHelpers.h"
+#include "support/LinkTestHelpers.h"
 
 #include "link/CLinkPort.h"
 #include "calctext/ModelLine.h"

@@ -5,7 +5,7 @@
 #include "link/PortSettings.h"
 #include "platform/TickCount.h"
 #include "support/MessageRecorder.h"
-#include "support/PtyPair.h"
+#include "sim/PtyPair.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

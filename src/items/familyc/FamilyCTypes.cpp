@@ -1,6 +1,6 @@
 #include "items/familyc/FamilyCTypes.h"
 
-#include "items/FamilyDispatch.h"
+#include "items/familyc/FamilyCFiles.h"
 #include "items/familyc/CTlv5Addin.h"
 #include "items/familyc/CTlv5AlgebraReplay.h"
 #include "items/familyc/CTlv5BackUp.h"

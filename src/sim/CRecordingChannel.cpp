@@ -1,0 +1,86 @@
+#include "sim/CRecordingChannel.h"
+
+namespace {
+
+CLinkSetup SetupFor(int modelLine)
+{
+    CLinkSetup setup;
+    setup.modelLine = modelLine;
+    return setup;
+}
+
+} // namespace
+
+CRecordingChannel::CRecordingChannel(int modelLine) : CLinkChannel(SetupFor(modelLine), nullptr)
+{
+    direction = 1;
+}
+
+bool CRecordingChannel::Open(int)
+{
+    return true;
+}
+
+bool CRecordingChannel::Close()
+{
+    return true;
+}
+
+bool CRecordingChannel::SendByte(uint8_t)
+{
+    return true;
+}
+
+bool CRecordingChannel::ReceiveCode()
+{
+    lastCode = codeAck;
+    return true;
+}
+
+bool CRecordingChannel::SendCode(uint8_t code)
+{
+    lastCode = code;
+    return true;
+}
+
+bool CRecordingChannel::SendPacketConfirmed(const uint8_t* buffer, uint16_t length)
+{
+    m_packets.push_back({Kind::Header, std::string(reinterpret_cast<const char*>(buffer), length)});
+    lastCode = codeAck;
+    return true;
+}
+
+bool CRecordingChannel::SendPacket(const uint8_t* buffer, uint16_t length)
+{
+    m_packets.push_back({Kind::Header, std::string(reinterpret_cast<const char*>(buffer), length)});
+    lastCode = codeAck;
+    return true;
+}
+
+bool CRecordingChannel::SendPart(const uint8_t* buffer, uint32_t length, int flags)
+{
+    lastCode = codeAck;
+    if ((flags & partFirst) || !m_inPart) {
+        m_packets.push_back({Kind::Data, std::string()});
+        m_inPart = true;
+    }
+    m_packets.back().bytes.append(reinterpret_cast<const char*>(buffer), length);
+    byteCounter += length;
+    if (flags & partLast) {
+        m_inPart = false;
+        if (!grouped)
+            ++unitCounter;
+    }
+    return true;
+}
+
+bool CRecordingChannel::WriteBytes(const void* buffer, uint16_t count)
+{
+    m_packets.push_back({Kind::Raw, std::string(static_cast<const char*>(buffer), count)});
+    return true;
+}
+
+bool CRecordingChannel::WriteBytesPumped(const void* buffer, uint16_t count)
+{
+    return WriteBytes(buffer, count);
+}

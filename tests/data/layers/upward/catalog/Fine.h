@@ -1,0 +1,3 @@
+#pragma once
+// The catalog may look down at the item base.
+#include "items/CTelvaObject.h"
