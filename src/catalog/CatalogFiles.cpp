@@ -4,21 +4,10 @@
 #include "items/SaveFile.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "platform/MessageIds.h"
 
 #include <strings.h>
 #include <sys/stat.h>
-
-namespace {
-
-constexpr long kMsgBadExtension = 6004;
-constexpr long kMsgCannotOpen = 6000;
-constexpr long kMsgCannotSave = 6002;
-constexpr long kRawExtension = 5010;
-constexpr long kCatalogExtension = 5011;
-constexpr long kNameRk = 40430;
-constexpr long kNameSymbola = 40431;
-
-} // namespace
 
 EItemFileKind GetItemFileKind(const std::string& path)
 {
@@ -27,9 +16,9 @@ EItemFileKind GetItemFileKind(const std::string& path)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return EItemFileKind::None;
     const char* extension = path.c_str() + dot;
-    if (strcasecmp(extension, LoadString(kRawExtension)) == 0)
+    if (strcasecmp(extension, LoadString(kStrRawExtension)) == 0)
         return EItemFileKind::Raw;
-    if (strcasecmp(extension, LoadString(kCatalogExtension)) == 0)
+    if (strcasecmp(extension, LoadString(kStrCatalogExtension)) == 0)
         return EItemFileKind::Catalog;
     return EItemFileKind::None;
 }
@@ -107,5 +96,5 @@ int ParseModelLine(const std::string& text)
 
 std::string ModelLineName(int family)
 {
-    return LoadString(family == 4 ? kNameRk : kNameSymbola);
+    return LoadString(family == 4 ? kStrModelLineRk : kStrModelLineSymbola);
 }

@@ -4,12 +4,7 @@
 
 #include "items/familyc/ModelConversion.h"
 #include "platform/Messages.h"
-
-namespace {
-
-constexpr long kMsgConversionLost = 6301;
-
-} // namespace
+#include "platform/MessageIds.h"
 
 CItemList* ConvertForLine(CItemList* list, int fromFamily, int toFamily)
 {

@@ -10,6 +10,7 @@
 #include "items/ItemCompare.h"
 #include "items/familyc/FamilyCCompare.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 
@@ -108,7 +109,7 @@ bool AllItemsSound(CItemList* list, const std::string& fileName)
     std::string name;
     if (!FindUnsoundItem(list, name))
         return true;
-    ShowError(6953, name.c_str(), fileName.c_str());
+    ShowError(kMsgUnsoundItem, name.c_str(), fileName.c_str());
     return false;
 }
 
@@ -125,7 +126,7 @@ CItemList* ReadCatalogFile(const std::string& fileName)
     int next = GetToken(second, 0, ":", keyword);
     if (next < 0 || GetToken(second, next, ":", value) < 0) {
         // Not a catalog file at all; say so rather than fail silently.
-        ShowError(6003, fileName.c_str());
+        ShowError(kMsgBadFormat, fileName.c_str());
         return nullptr;
     }
     if (!reader.Rewind())
@@ -151,7 +152,7 @@ bool WriteCatalogFile(const std::string& fileName, CItemList* list)
             return false;
         }
         if (!CatalogReadsBack(writer.GetTempName(), list, familyB) &&
-            AskQuestion(6951, MB_YESNO, fileName.c_str()) != IDYES) {
+            AskQuestion(kMsgCatalogInexact, MB_YESNO, fileName.c_str()) != IDYES) {
             writer.AbandonSave();
             return false;
         }
@@ -168,7 +169,7 @@ CItemList* ReadRawItemFile(const std::string& fileName)
     if (!file.ReadExact(&colon, 1))
         return nullptr;
     if (colon != ':') {
-        ShowError(6003, fileName.c_str());
+        ShowError(kMsgBadFormat, fileName.c_str());
         return nullptr;
     }
     uint8_t header[CTelvaObject4::kHeaderSize];
@@ -187,7 +188,7 @@ CItemList* ReadRawItemFile(const std::string& fileName)
         family = familyA;
         length = 38;
     } else {
-        ShowError(6024);
+        ShowError(kMsgBadAttributes);
         return nullptr;
     }
     if (!file.ReadPacket(header, length, 4))
@@ -211,7 +212,7 @@ bool WriteRawItemFile(const std::string& fileName, CItemList* list)
             return false;
         bool ended = false;
         if (!EndingHeaderIsLast(list, ended)) {
-            ShowError(6952);
+            ShowError(kMsgRawOneBackup);
             return false;
         }
     }

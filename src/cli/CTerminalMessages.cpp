@@ -3,6 +3,7 @@
 #include "calctext/CalcCharset.h"
 #include "cli/CTerminalProgress.h"
 #include "platform/StringTable.h"
+#include "platform/MessageIds.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr long kOverwriteQuestion = 6101;
 bool g_reasonShown = false;
 CTerminalMessages* g_current = nullptr;
 
@@ -140,7 +140,7 @@ std::string CTerminalMessages::OneLine(const std::string& text)
 
 std::string CTerminalMessages::ShowNames(long id, const std::string& text) const
 {
-    if (id != kOverwriteQuestion)
+    if (id != kMsgOverwrite)
         return text;
     // The item name in the question is in calculator characters.
     std::string format = LoadString(id);
@@ -162,14 +162,14 @@ int CTerminalMessages::Show(MessageKind kind, long id, const std::string& raw, i
         PrintReason(OneLine(text));
         return IDOK;
     }
-    if (id == kOverwriteQuestion && m_overwrite != Policy::Ask) {
+    if (id == kMsgOverwrite && m_overwrite != Policy::Ask) {
         bool yes = m_overwrite == Policy::Yes;
         Note(OneLine(text) + (yes ? " yes" : " no"));
         if (buttons == MB_OKCANCEL)
             return yes ? IDOK : IDCANCEL;
         return yes ? IDYES : IDNO;
     }
-    if (id == kOverwriteQuestion) {
+    if (id == kMsgOverwrite) {
         int answer = Ask(text, buttons);
         if (answer == IDCANCEL)
             m_overwriteCancelled = true;

@@ -8,13 +8,12 @@
 #include "cli/Commands.h"
 #include "platform/EditBuffer.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-constexpr long kMsgNoTextForm = 6040;
 
 int FallbackFamily()
 {

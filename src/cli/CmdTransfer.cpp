@@ -11,6 +11,7 @@
 #include "transfer/LinkTransfer.h"
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr long kMsgNoData = 6034;
-constexpr long kMsgConvertForSend = 6302;
-constexpr long kMsgBadExtension = 6004;
-constexpr long kMsgPrepareCalculator = 6100;
 
 // The speeds a serial port here can be set to; any other fails only when
 // the port opens, with nothing but "port failure" to say why.

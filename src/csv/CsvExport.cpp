@@ -274,7 +274,7 @@ bool CollectCsvRecords(CItemList* items, std::vector<CsvRecord>& records)
     records.clear();
     if (!items || !Collect(items, records)) {
         records.clear();
-        ShowInfo(kMsgCsvNothing, MB_OK);
+        ShowInfo(kMsgCsvIncompatible, MB_OK);
         return false;
     }
     return true;
@@ -332,7 +332,7 @@ bool ExportCsv(CItemList* items, const std::string& directory, ICsvExportHost& h
     if (!CollectCsvRecords(source, records))
         return false;
     if (records.empty()) {
-        ShowInfo(kMsgCsvNothing, MB_OK);
+        ShowInfo(kMsgCsvIncompatible, MB_OK);
         return false;
     }
     Directory dir;

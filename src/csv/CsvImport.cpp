@@ -10,6 +10,7 @@
 #include "items/familyc/CTelvaObject5Link.h"
 #include "items/familyc/FamilyCTypes.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr long kMsgOpenFailed = 6000;
-constexpr long kMsgReadFailed = 6001;
 constexpr int kElement = kCsvElementSize;
 constexpr size_t kMatrixColumns = 255;
 constexpr size_t kListFileColumns = 20;
@@ -65,7 +64,7 @@ bool ReadGrid(CCsvReader& reader, size_t limit, bool strict, const std::string& 
         if (result == CCsvReader::endOfFile)
             break;
         if (result == CCsvReader::readError) {
-            ShowError(kMsgReadFailed, source.c_str());
+            ShowError(kMsgCannotLoad, source.c_str());
             return false;
         }
         ++row;
@@ -266,7 +265,7 @@ CItemList* ImportCsvFile(const std::string& path, const CsvImportTarget& target)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
-        ShowError(kMsgOpenFailed, path.c_str());
+        ShowError(kMsgCannotOpen, path.c_str());
         return nullptr;
     }
     CCsvReader reader(file.get());

@@ -4,17 +4,10 @@
 #include "link/CLinkChannel.h"
 #include "familya/FamilyAConvert.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-constexpr long kMsgBadAttributes = 6024;
-constexpr long kMsgMemoryFull = 6023;
-constexpr long kMsgBadFormat = 6003;
-
-} // namespace
 
 // --- header fields -------------------------------------------------------
 

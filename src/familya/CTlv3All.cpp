@@ -4,14 +4,9 @@
 #include "link/CLinkChannel.h"
 #include "familya/FamilyAConvert.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr long kMsgBadAttributes = 6024;
-
-} // namespace
 
 bool CTlv3All::IsEndHeader(const uint8_t* bytes, uint16_t size)
 {

@@ -2,6 +2,7 @@
 
 #include "items/CTlv4Collection.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,6 @@ namespace familya {
 
 namespace {
 
-constexpr long kMsgMemory = 6036;
 constexpr int kHeaderSize = 48;
 
 bool g_conversionFailed = false;
@@ -30,7 +30,7 @@ bool ConversionFailed()
 void NoteConversionFailure()
 {
     if (!g_conversionFailed)
-        ShowError(kMsgMemory);
+        ShowError(kMsgOutOfMemory);
     g_conversionFailed = true;
 }
 

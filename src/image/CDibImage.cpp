@@ -3,13 +3,12 @@
 #include "image/DibFormat.h"
 #include "image/ImageBytes.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <utility>
 
 namespace {
 
-constexpr long kCannotLoad = 6001;
-constexpr long kCannotSave = 6002;
 constexpr size_t kFileHeaderSize = 14;
 // Above the largest picture we accept (2^24 pixels at 32 bits) with room
 // for headers; anything larger is refused before it is read.
@@ -87,7 +86,7 @@ bool CDibImage::ReadFromFile(const std::string& path)
                                 pixels, normal);
     }
     if (!ok) {
-        ShowError(kCannotLoad, path.c_str());
+        ShowError(kMsgCannotLoad, path.c_str());
         return false;
     }
     m_bitmap = std::move(normal);
@@ -119,6 +118,6 @@ bool CDibImage::WriteToFile(const std::string& path)
 
 bool CDibImage::RefuseWrite(const std::string& path)
 {
-    ShowError(kCannotSave, path.c_str());
+    ShowError(kMsgCannotSave, path.c_str());
     return false;
 }

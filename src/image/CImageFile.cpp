@@ -1,6 +1,7 @@
 #include "image/CImageFile.h"
 
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,10 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr long kCannotOpen = 6000;
-constexpr long kCannotLoad = 6001;
-constexpr long kCannotSave = 6002;
 
 bool WriteAll(int fd, const uint8_t* data, size_t size)
 {
@@ -105,7 +102,7 @@ bool CImageFile::WriteWholeFile(const std::string& path, const std::vector<uint8
     struct stat old;
     bool exists = ::stat(target.c_str(), &old) == 0;
     if (base.empty() || (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))) {
-        ShowError(kCannotOpen, path.c_str());
+        ShowError(kMsgCannotOpen, path.c_str());
         return false;
     }
 
@@ -114,7 +111,7 @@ bool CImageFile::WriteWholeFile(const std::string& path, const std::vector<uint8
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        ShowError(kCannotOpen, path.c_str());
+        ShowError(kMsgCannotOpen, path.c_str());
         return false;
     }
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
@@ -125,7 +122,7 @@ bool CImageFile::WriteWholeFile(const std::string& path, const std::vector<uint8
     ok = ok && ::rename(name.data(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(name.data());
-        ShowError(kCannotSave, path.c_str());
+        ShowError(kMsgCannotSave, path.c_str());
         return false;
     }
     return true;
@@ -136,7 +133,7 @@ bool CImageFile::ReadWholeFile(const std::string& path, size_t maxSize, std::vec
     bytes.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        ShowError(kCannotOpen, path.c_str());
+        ShowError(kMsgCannotOpen, path.c_str());
         return false;
     }
     struct stat st;
@@ -159,7 +156,7 @@ bool CImageFile::ReadWholeFile(const std::string& path, size_t maxSize, std::vec
     ::close(fd);
     if (!ok) {
         bytes.clear();
-        ShowError(kCannotLoad, path.c_str());
+        ShowError(kMsgCannotLoad, path.c_str());
         return false;
     }
     return true;

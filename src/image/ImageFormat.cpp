@@ -5,12 +5,11 @@
 #include "image/CTiffImage.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "platform/MessageIds.h"
 
 #include <strings.h>
 
 namespace {
-
-constexpr long kBadExtension = 6004;
 
 struct CFormatName {
     long id;            // string with the extension, 0 for none
@@ -45,7 +44,7 @@ EImageFormat GetImageFormat(const std::string& path)
 std::unique_ptr<CDibImage> ReadImage(const std::string& path)
 {
     if (GetImageFormat(path) != EImageFormat::Bitmap) {
-        ShowError(kBadExtension, path.c_str());
+        ShowError(kMsgBadExtension, path.c_str());
         return nullptr;
     }
     auto image = std::make_unique<CDibImage>();
@@ -68,6 +67,6 @@ bool WriteImage(const CDibImage& image, const std::string& path)
     case EImageFormat::None:
         break;
     }
-    ShowError(kBadExtension, path.c_str());
+    ShowError(kMsgBadExtension, path.c_str());
     return false;
 }

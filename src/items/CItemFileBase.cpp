@@ -2,6 +2,7 @@
 
 #include "items/SaveFile.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 CItemFileBase::~CItemFileBase()
 {
@@ -17,7 +18,7 @@ bool CItemFileBase::OpenFile(const std::string& fileName, bool forRead)
     m_fileName = fileName;
     m_file = std::fopen(fileName.c_str(), forRead ? "rb" : "w+b");
     if (!m_file) {
-        ShowError(6000, fileName.c_str());
+        ShowError(kMsgCannotOpen, fileName.c_str());
         return false;
     }
     return true;
@@ -30,7 +31,7 @@ bool CItemFileBase::CreateFileForSave(const std::string& fileName)
     m_file = CreateTempBeside(fileName, m_tempName);
     if (!m_file) {
         m_tempName.clear();
-        ShowError(6000, fileName.c_str());
+        ShowError(kMsgCannotOpen, fileName.c_str());
         return false;
     }
     return true;
@@ -43,7 +44,7 @@ bool CItemFileBase::CommitSave()
     bool ok = ReplaceWithTemp(file, m_tempName, m_fileName);
     m_tempName.clear();
     if (!ok)
-        ShowError(6002, m_fileName.c_str());
+        ShowError(kMsgCannotSave, m_fileName.c_str());
     return ok;
 }
 
@@ -64,14 +65,14 @@ void CItemFileBase::CloseFile()
 
 bool CItemFileBase::ReadFailed()
 {
-    ShowError(6001, m_fileName.c_str());
+    ShowError(kMsgCannotLoad, m_fileName.c_str());
     return false;
 }
 
 bool CItemFileBase::Write(const void* buffer, uint32_t n)
 {
     if (!m_file || (n > 0 && std::fwrite(buffer, 1, n, m_file) != n)) {
-        ShowError(6002, m_fileName.c_str());
+        ShowError(kMsgCannotSave, m_fileName.c_str());
         return false;
     }
     return true;

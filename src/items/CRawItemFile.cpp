@@ -1,6 +1,7 @@
 #include "items/CRawItemFile.h"
 
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <sys/stat.h>
 #include <vector>
@@ -64,7 +65,7 @@ bool CRawItemFile::AtEnd()
 
 bool CRawItemFile::BadFormat()
 {
-    ShowError(6003, m_fileName.c_str());
+    ShowError(kMsgBadFormat, m_fileName.c_str());
     return false;
 }
 

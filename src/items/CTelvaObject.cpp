@@ -3,14 +3,13 @@
 #include "link/CLinkChannel.h"
 #include "platform/EditBuffer.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
 namespace {
-
-constexpr long kMsgOutOfMemory = 6036;
 
 // Copies of 32768 bytes and more go in pieces of this size.
 constexpr uint32_t kCopyPiece = 32767;

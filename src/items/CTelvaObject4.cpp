@@ -7,6 +7,7 @@
 #include "items/CTlv4Collection.h"
 #include "items/FamilyBHeaderLines.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <climits>
 #include <cstring>
@@ -113,7 +114,7 @@ bool CTelvaObject4::ReadRawData(CRawItemFile* file, uint32_t* size)
     RecordPartSpan span = FindRecordPartSpan(this, header, record);
     // The packet must be in the file before its memory is taken.
     if (span.first >= 0 && span.total + 2 > file->Remaining()) {
-        ShowError(6001, file->GetFileName().c_str());
+        ShowError(kMsgCannotLoad, file->GetFileName().c_str());
         return false;
     }
     RecordPartsRead read = ReadRecordParts(this, header, record, span, size,
@@ -123,7 +124,7 @@ bool CTelvaObject4::ReadRawData(CRawItemFile* file, uint32_t* size)
                                                return file->ReadPart(block, n, flags);
                                            });
     if (read == RecordPartsRead::noMemory)
-        ShowError(6036);
+        ShowError(kMsgOutOfMemory);
     return read == RecordPartsRead::read;
 }
 

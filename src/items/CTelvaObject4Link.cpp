@@ -11,6 +11,7 @@
 #include "items/ReceivedItem.h"
 #include "link/CLinkChannel.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 #include <memory>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kLine = 4;
-constexpr long kMsgOverwrite = 6101;
 constexpr int kFormatEnd = 6;
 
 } // namespace

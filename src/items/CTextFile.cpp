@@ -1,6 +1,7 @@
 #include "items/CTextFile.h"
 
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -46,7 +47,7 @@ bool CTextFile::ChargeBlockBytes(uint64_t bytes)
 bool CTextFile::Flush()
 {
     if (!m_file || std::fflush(m_file) != 0) {
-        ShowError(6002, m_fileName.c_str());
+        ShowError(kMsgCannotSave, m_fileName.c_str());
         return false;
     }
     return true;
@@ -131,7 +132,7 @@ bool CTextFile::Rewind()
     m_readPos = m_fill = kBufferSize;
     m_lineCounter = 0;
     if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0) {
-        ShowError(6008, m_fileName.c_str());
+        ShowError(kMsgFindFailed, m_fileName.c_str());
         return false;
     }
     std::clearerr(m_file);
@@ -142,7 +143,7 @@ bool CTextFile::GetReadPosition(uint32_t* position, int* lineNumber)
 {
     long pos = m_file ? std::ftell(m_file) : -1;
     if (pos < 0) {
-        ShowError(6008, m_fileName.c_str());
+        ShowError(kMsgFindFailed, m_fileName.c_str());
         return false;
     }
     long unread = m_readPos < m_fill ? m_fill - m_readPos : 0;
@@ -157,7 +158,7 @@ bool CTextFile::SetReadPosition(uint32_t position, int lineNumber)
 {
     m_readPos = m_fill = kBufferSize;
     if (!m_file || std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0) {
-        ShowError(6008, m_fileName.c_str());
+        ShowError(kMsgFindFailed, m_fileName.c_str());
         return false;
     }
     std::clearerr(m_file);

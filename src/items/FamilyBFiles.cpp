@@ -7,6 +7,7 @@
 #include "items/FamilyBHeaderLines.h"
 #include "items/WriteLeafItems.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 
@@ -16,7 +17,7 @@ constexpr uint16_t kHeader = CTelvaObject4::kHeaderSize;
 
 CItemList* CatalogFailed(CTextFile* reader, CTelvaObject* item, CItemList* list)
 {
-    ShowError(6006, reader->GetLineNumber());
+    ShowError(kMsgFixLine, reader->GetLineNumber());
     delete item;
     DestroyList(list);
     return nullptr;
@@ -90,11 +91,11 @@ CItemList* ReadFamilyBRaw(CRawItemFile* file, const uint8_t* first, uint16_t len
         if (!item)
             return list;  // an unknown header ends the items
         if (!item->CheckHeader(header, kHeader)) {
-            ShowError(6003, file->GetFileName().c_str());
+            ShowError(kMsgBadFormat, file->GetFileName().c_str());
             return RawFailed(item, list);
         }
         if (item->AppendHeader(header, kHeader, false) < 0) {
-            ShowError(6036);
+            ShowError(kMsgOutOfMemory);
             return RawFailed(item, list);
         }
         if (!item->ReadRawItemData(file))

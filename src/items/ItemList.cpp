@@ -4,13 +4,12 @@
 #include "items/CTelvaObject.h"
 
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
-
-constexpr long kMsgOutOfMemory = 6036;
 
 bool Append(CItemList* list, CTelvaObject* item)
 {

@@ -5,6 +5,7 @@
 
 #include "items/CTelvaObject.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <string>
 
@@ -27,7 +28,7 @@ bool WriteLeafItems(CItemList* list, const std::string& fileName, const Write& w
         }
         auto* leaf = dynamic_cast<Item*>(item);
         if (!leaf) {
-            ShowError(6002, fileName.c_str());
+            ShowError(kMsgCannotSave, fileName.c_str());
             return false;
         }
         if (!write(leaf))

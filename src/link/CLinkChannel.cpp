@@ -8,6 +8,7 @@
 #include "platform/Progress.h"
 #include "platform/StringTable.h"
 #include "platform/TickCount.h"
+#include "platform/MessageIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -346,16 +347,16 @@ bool CLinkChannel::CheckCode(uint8_t code)
     case 0x5B:
         return true;
     case codeBadAttributes:
-        ShowError(msgBadAttributes);
+        ShowError(kMsgBadAttributes);
         return false;
     case codeMemoryFull:
-        ShowError(msgMemoryFull);
+        ShowError(kMsgMemoryFull);
         return false;
     case codeChecksum:
-        ShowError(msgChecksum);
+        ShowError(kMsgChecksum);
         return false;
     case codeBadType:
-        ShowError(msgBadType);
+        ShowError(kMsgBadType);
         return false;
     default:
         ShowError(FailureMessage());
@@ -373,11 +374,11 @@ bool CLinkChannel::CheckPortResult(uint16_t result)
         if (m_port)
             m_port->ShowOpenFailure();
         else
-            ShowError(msgPortFailure);
+            ShowError(kMsgPortFailure);
         return false;
     case PortBadSettings:
     case PortAlreadyOpen:
-        ShowError(msgPortFailure);
+        ShowError(kMsgPortFailure);
         return false;
     case PortLineError:
     case PortTimeout:
@@ -387,7 +388,7 @@ bool CLinkChannel::CheckPortResult(uint16_t result)
         return false;
     case PortNotOpen:
     default:
-        ShowError(msgPortError);
+        ShowError(kMsgPortError);
         return false;
     }
 }

@@ -11,6 +11,8 @@
 // replace the packet operations with copies into and out of memory; they
 // never open a port, so nothing here assumes one exists unless Open made it.
 
+#include "platform/MessageIds.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,21 +75,6 @@ public:
         codeMemoryFull = 0x24,
         codeChecksum = 0x2B,
         codeBadType = 0x3F,
-    };
-
-    // Message numbers.
-    enum : long {
-        msgReceiveFailed = 6021,
-        msgSendFailed = 6022,
-        msgMemoryFull = 6023,
-        msgBadAttributes = 6024,
-        msgBadType = 6025,
-        msgChecksum = 6026,
-        msgPortFailure = 6030,
-        msgPortError = 6031,
-        msgSending = 6200,
-        msgReceiving = 6201,
-        msgCapturing = 6202,
     };
 
     // The progress is the caller's (a window, a terminal line, a test
@@ -174,7 +161,7 @@ protected:
     // and the time-outs and pauses taken from `timings`.
     void ResetForTransfer(int mode);
     // The failure text of the direction.
-    long FailureMessage() const { return direction == 1 ? msgSendFailed : msgReceiveFailed; }
+    long FailureMessage() const { return direction == 1 ? kMsgSendFailed : kMsgReceiveFailed; }
     void UpdateProgress();
 
     CLinkSetup m_setup;

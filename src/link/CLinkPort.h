@@ -9,6 +9,7 @@
 
 #include "link/LineSettings.h"
 #include "link/SerialDevice.h"
+#include "platform/MessageIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,13 +35,6 @@ public:
     static constexpr uint32_t kQueueSize = 4096;
     // Longest block in poll() per pass of a wait.
     static constexpr int kPassMs = 10;
-
-    // Messages for a port that could not be opened.
-    static constexpr long kMsgPortFailure = 6030;   // "Selhání portu COM"
-    static constexpr long kMsgPortDenied = 6037;    // no permission: names the group to join
-    static constexpr long kMsgPortBusy = 6038;      // in use by another program
-    static constexpr long kMsgPortMissing = 6039;   // no such device: names the path tried
-    static constexpr long kMsgPortNotSerial = 6041; // the path is no serial device
 
     // With no device the real (termios) one is used.
     explicit CLinkPort(std::unique_ptr<ISerialDevice> device = nullptr);

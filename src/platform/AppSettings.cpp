@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/MessageIds.h"
 
 #include <cerrno>
 #include <climits>
@@ -212,7 +213,7 @@ bool CAppSettings::Save(const std::string& path,
     if (more)
         more(profile);
     if (!profile.Save()) {
-        ShowError(6050, path.c_str());
+        ShowError(kMsgSettingsNotSaved, path.c_str());
         return false;
     }
     return true;

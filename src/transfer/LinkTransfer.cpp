@@ -9,6 +9,7 @@
 #include "link/CLinkChannel.h"
 #include "link/CLinkPort.h"
 #include "familya/CTelvaObject3.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 #include <memory>
@@ -185,7 +186,7 @@ bool ReceiveTransfer(CLinkChannel& link, CItemList** received)
         *received = nullptr;
     if (!link.Open(CLinkChannel::modeReceive))
         return false;
-    link.SetMessage(CLinkChannel::msgReceiving);
+    link.SetMessage(kMsgReceiving);
     CItemList* list = nullptr;
     bool ok = link.BeginReceive() && ReceiveConversation(link, CLinkChannel::modeReceive, &list, nullptr) &&
               link.EndReceive();
@@ -208,7 +209,7 @@ bool CaptureTransfer(CLinkChannel& link, CDibBlock* bitmap)
         bitmap->clear();
     if (!link.Open(CLinkChannel::modeCapture))
         return false;
-    link.SetMessage(CLinkChannel::msgCapturing);
+    link.SetMessage(kMsgCapturing);
     // The wait for the header stays unlimited; the screen's packets must
     // follow it promptly.
     for (uint32_t* limit : {&link.packetStartTimeout, &link.answerTimeout})
@@ -229,7 +230,7 @@ bool SendTransfer(CLinkChannel& link, CItemList* items)
         return true;
     if (!link.Open(CLinkChannel::modeSend))
         return false;
-    link.SetMessage(CLinkChannel::msgSending);
+    link.SetMessage(kMsgSending);
     bool ok = link.BeginSend() && SendConversation(link, items) && link.EndSend();
     link.Close();
     return ok;

@@ -11,6 +11,7 @@
 #include "platform/StringTable.h"
 #include "platform/TickCount.h"
 #include "support/MessageRecorder.h"
+#include "platform/MessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST(LinkChannelSettings, CodesAndPortResultsMapToTheirMessages)
         EXPECT_EQ(messages.Ids(), c.ids) << c.result;
     }
     // The failure texts are the table's, four lines each.
-    std::string receive = LoadString(6021);
+    std::string receive = LoadString(kMsgReceiveFailed);
     EXPECT_EQ(receive.substr(0, receive.find('\n')), "Chybný příjem");
     EXPECT_EQ(std::count(receive.begin(), receive.end(), '\n'), 3);
 }
@@ -233,7 +234,7 @@ TEST_F(ChannelTest, HandshakeWithoutCalculatorFailsAfterTheTimeout)
     EXPECT_GE(elapsed, 150u);
     EXPECT_LT(elapsed, 5000u);
     EXPECT_EQ(messages.Ids(), std::vector<long>{6022});
-    EXPECT_EQ(LoadString(6022), messages.Records()[0].text);
+    EXPECT_EQ(LoadString(kMsgSendFailed), messages.Records()[0].text);
     link->Close();
     EXPECT_TRUE(sim.Finish()) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x16");
@@ -370,7 +371,7 @@ TEST_F(ChannelTest, ProgressShowsBytesOrUnitsAndKeepsTheFirstLine)
     link->SetProgressItem(0, 100, "Program ABC ", true);
     link->SetProgressItem(0, 6, "List File", true);
     ASSERT_FALSE(progress.texts.empty());
-    EXPECT_EQ(progress.texts.back(), std::string(LoadString(6201)) + "\nList File");
+    EXPECT_EQ(progress.texts.back(), std::string(LoadString(kMsgReceiving)) + "\nList File");
     EXPECT_EQ(progress.high, 6u);
     link->byteCounter = 77;
     link->unitCounter = 3;

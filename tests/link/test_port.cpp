@@ -7,6 +7,7 @@
 #include "support/MessageRecorder.h"
 #include "sim/PtyPair.h"
 #include "support/TempDir.h"
+#include "platform/MessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -229,8 +230,8 @@ TEST_F(PortTest, RefusedOpensSayWhy)
         EXPECT_EQ(port.OpenFailure(), c.why);
         if (c.result == PortOpenFailed) {
             port.ShowOpenFailure();
-            long expected = c.why == SerialOpenStatus::Missing ? CLinkPort::kMsgPortMissing
-                                                                : CLinkPort::kMsgPortNotSerial;
+            long expected = c.why == SerialOpenStatus::Missing ? kMsgPortMissing
+                                                                : kMsgPortNotSerial;
             EXPECT_EQ(rec.Ids(), std::vector<long>{expected});
             ASSERT_EQ(rec.Records().size(), 1u);
             // The user is told which device was tried.
@@ -254,7 +255,7 @@ TEST_F(PortTest, PortInUseIsBusyUntilClosed)
         EXPECT_EQ(other.OpenFailure(), SerialOpenStatus::Busy);
         other.ShowOpenFailure();
         ASSERT_EQ(rec.Records().size(), 1u);
-        EXPECT_EQ(rec.Records()[0].id, CLinkPort::kMsgPortBusy);
+        EXPECT_EQ(rec.Records()[0].id, kMsgPortBusy);
         EXPECT_NE(rec.Records()[0].text.find(name), std::string::npos);
     }
     ASSERT_EQ(port.Close(), PortOk);

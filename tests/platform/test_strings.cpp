@@ -1,6 +1,7 @@
 // The string table: exact texts the program shows, the fields of the
 // template strings, and formats that the message routines can pass to
 // vsnprintf without reading arguments that are not there.
+#include "platform/MessageIds.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "support/MessageRecorder.h"
@@ -159,6 +160,13 @@ TEST(Strings, MessagesAndPromptsTheProgramNeedsExist)
     // Every command with a prompt that sits on a menu has its item text.
     for (long id : {40100L, 40201L, 40401L, 40500L, 57601L, 57650L, 57664L, 59393L})
         EXPECT_STRNE(LoadText(("menu.cmd." + std::to_string(id)).c_str()), "") << id;
+    // Every named message id has its text, and no two names share a number.
+    std::set<long> named;
+#define VX380_CHECK_MESSAGE_ID(name, id)                 \
+    EXPECT_TRUE(HasString(id) && *LoadString(id)) << #name; \
+    EXPECT_TRUE(named.insert(id).second) << #name;
+    VX380_MESSAGE_IDS(VX380_CHECK_MESSAGE_ID)
+#undef VX380_CHECK_MESSAGE_ID
 }
 
 TEST(Strings, FormatCheckerRejectsWhatWouldMisreadArguments)

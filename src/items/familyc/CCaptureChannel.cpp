@@ -5,14 +5,13 @@
 
 #include "items/familyc/FamilyCTypes.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
 
-constexpr long kMsgMemory = 6036;
-constexpr long kMsgBadAttributes = 6024;
 constexpr size_t kEntryBytes = 8; // size and pointer of one table entry
 
 size_t g_memoryLimit = SIZE_MAX;
@@ -61,19 +60,19 @@ bool CCaptureChannel::Reserve()
     size_t wanted = m_entries.size() < m_capacity ? m_capacity : static_cast<size_t>(m_capacity) + kGrowth;
     // Entry indices are 16-bit.
     if (wanted > 0xFFFF) {
-        ShowError(kMsgMemory);
+        ShowError(kMsgOutOfMemory);
         return false;
     }
     size_t have = m_entries.capacity();
     size_t extra = wanted > have ? (wanted - have) * kEntryBytes : 0;
     if (m_bytes + extra > g_memoryLimit) {
-        ShowError(kMsgMemory);
+        ShowError(kMsgOutOfMemory);
         return false;
     }
     try {
         m_entries.reserve(wanted);
     } catch (const std::bad_alloc&) {
-        ShowError(kMsgMemory);
+        ShowError(kMsgOutOfMemory);
         return false;
     }
     m_bytes += extra;
@@ -86,7 +85,7 @@ bool CCaptureChannel::AppendEntry(const uint8_t* bytes, uint32_t size)
     if (!Reserve())
         return false;
     if (size > kMaxDataBytes || m_bytes + size > g_memoryLimit) {
-        ShowError(kMsgMemory);
+        ShowError(kMsgOutOfMemory);
         return false;
     }
     try {
@@ -95,7 +94,7 @@ bool CCaptureChannel::AppendEntry(const uint8_t* bytes, uint32_t size)
             std::memcpy(entry.data(), bytes, size);
         m_entries.push_back(std::move(entry));
     } catch (const std::bad_alloc&) {
-        ShowError(kMsgMemory);
+        ShowError(kMsgOutOfMemory);
         return false;
     }
     m_bytes += size;

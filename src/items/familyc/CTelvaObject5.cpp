@@ -4,18 +4,10 @@
 #include "items/CTextFile.h"
 #include "items/familyc/FamilyCRecords.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <new>
 #include <vector>
-
-namespace {
-
-constexpr long kMsgCannotLoad = 6001;
-constexpr long kMsgCannotSave = 6002;
-constexpr long kMsgBadFormat = 6003;
-constexpr long kMsgOutOfMemory = 6036;
-
-} // namespace
 
 CTelvaObject* CTelvaObject5::NewInstance() const
 {

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 
 #include "items/familyc/CTlv5Special.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 #include <memory>
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kLine = 5;
-constexpr long kMsgOverwrite = 6101;
 constexpr uint16_t kHeaderSize = CTelvaObject5::kHeaderSize;
 
 int g_rememberedAnswer = 0;

@@ -1,11 +1,11 @@
 #include "items/familyc/CTlv5Collection.h"
 
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <new>
 
 namespace {
-constexpr long kMsgOutOfMemory = 6036;
 }
 
 CTelvaObject* CTlv5Collection::NewInstance() const

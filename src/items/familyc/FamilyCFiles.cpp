@@ -10,6 +10,7 @@
 #include "items/familyc/FamilyCRecords.h"
 #include "items/familyc/FamilyCTypes.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <cstring>
 #include <new>
@@ -17,11 +18,6 @@
 using namespace FamilyCRecords;
 
 namespace {
-
-constexpr long kMsgFixLine = 6006;
-constexpr long kMsgBadAttributes = 6024;
-constexpr long kMsgOutOfMemory = 6036;
-constexpr long kMsgClassSetInCatalog = 6960;
 
 constexpr uint16_t kHeader = CTelvaObject5::kHeaderSize;
 

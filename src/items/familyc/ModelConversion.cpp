@@ -11,6 +11,7 @@
 #include "items/familyc/NumberConvert.h"
 #include "items/familyc/TokenConvertModel.h"
 #include "platform/Messages.h"
+#include "platform/MessageIds.h"
 
 #include <array>
 #include <cstring>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr long kMsgBadAttributes = 6024;
 constexpr uint16_t kSizeB = 48;
 constexpr uint16_t kSizeC = 38;
 constexpr int kElement = 9;

@@ -16,6 +16,7 @@
 #include "ui/app/CSingleInstance.h"
 #include "ui/app/CSplashWindow.h"
 #include "ui/app/MenuTables.h"
+#include "platform/MessageIds.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -303,7 +304,7 @@ CRkDocument* CVx380App::OpenDocumentFile(const QString& path)
     if (!best) {
         // No kind of document can be made from files yet.
         QByteArray name = path.toUtf8();
-        ShowError(6000, name.constData());
+        ShowError(kMsgCannotOpen, name.constData());
         return nullptr;
     }
     if (bestConfidence == CRkMultiDocTemplate::yesAlreadyOpen && open) {
