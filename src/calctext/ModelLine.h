@@ -13,6 +13,26 @@ constexpr int kModelLineSymbola = 3;  // current model line: SYMBOLA RK
 constexpr int kLineFamilyB = 4;       // explicit line: rk-3100/RKC-5600 items
 constexpr int kLineFamilyC = 5;       // explicit line: SYMBOLA RK items
 
+// The calculator the user chose (the main frame's current model line, the
+// "Calculator" setting). Rk3100G is the rk-3100G keypad: an rk-3100/RKC-5600
+// calculator whose texts the current-line conversions leave empty.
+enum class ModelLine : int { Rk3100G = 1, Rk = 2, Symbola = 3 };
+
+// The line an item's or a document's data belongs to (`GetFamily`): family A
+// are the wire items of the rk-3100/RKC-5600 link (only during a transfer),
+// B the rk-3100/RKC-5600 items, C the SYMBOLA RK items.
+enum class ItemFamily : int { None = 0, A = 3, B = 4, C = 5 };
+
+// A settings value 1-3 as a model line; anything else gives `fallback`.
+ModelLine ModelLineFromCode(int code, ModelLine fallback = ModelLine::Symbola);
+// 4 / 5 (3 too) as a family; anything else None.
+ItemFamily ItemFamilyFromCode(int code);
+// The family of the items a calculator of the line takes and sends: B for
+// both rk-3100/RKC-5600 lines (the rk-3100G keypad included), C for SYMBOLA RK.
+ItemFamily FamilyOfLine(ModelLine line);
+// The other document family (B <-> C); None stays None.
+ItemFamily OtherFamily(ItemFamily family);
+
 // The application-wide current model line (default 3). Not thread-safe;
 // the program has one thread.
 void SetCurrentModelLine(int line);
