@@ -10,8 +10,10 @@
 #include "ui/app/CVx380App.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 
 #include <memory>
 #include <string>
@@ -24,6 +26,14 @@ inline QString UniqueServerName()
 {
     static int counter = 0;
     return QString("vx380-test-%1-%2").arg(getpid()).arg(++counter);
+}
+
+// A picture of the window in screenshots/<name>.png below the test's
+// working directory (the build tree).
+inline bool SaveScreenshot(QWidget* window, const QString& name)
+{
+    QDir().mkpath("screenshots");
+    return window->grab().save("screenshots/" + name + ".png");
 }
 
 class CStartedApp {

@@ -129,7 +129,7 @@ TEST_F(MainFrameTest, ToolbarAndStatusBarPanes)
     EXPECT_EQ(frame->StatusPane(6), nullptr);
     EXPECT_EQ(frame->StatusPane(0)->text(), "Připraven");
     EXPECT_EQ(frame->StatusPane(1)->width(), 100);
-    frame->SetModelLinePane(4);
+    app->app->ShowModelLine(4); // what an active view asks of the application
     EXPECT_EQ(frame->StatusPane(1)->text(), "rk-3100/5600");
     frame->SetModelLinePane(5);
     EXPECT_EQ(frame->StatusPane(1)->text(), "SYMBOLA RK");
@@ -344,6 +344,7 @@ TEST_F(MainFrameTest, WindowArrangementAndRetiling)
     A(kCmdWindowTileVert)->trigger();
     EXPECT_EQ(app->app->Settings().windowArrange, kCmdWindowTileVert);
     covers(false);
+    EXPECT_TRUE(SaveScreenshot(frame, "mainframe_tiled"));
 
     // Closing a window tiles the rest again.
     area->subWindowList().front()->close();
