@@ -338,29 +338,26 @@ void CVx380App::CloseAllDocuments()
 
 void CVx380App::AddToRecentFileList(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    std::string file = QFileInfo(path).absoluteFilePath().toStdString();
-    auto& files = m_settings.recentFiles;
-    files.erase(std::remove(files.begin(), files.end(), file), files.end());
-    files.insert(files.begin(), file);
-    if (files.size() > static_cast<size_t>(CAppSettings::kMaxRecentFiles))
-        files.resize(CAppSettings::kMaxRecentFiles);
-    RecentFilesChanged();
+    UpdateRecentFiles(path, true);
 }
 
 void CVx380App::RemoveFromRecentFileList(const QString& path)
 {
+    UpdateRecentFiles(path, false);
+}
+
+void CVx380App::UpdateRecentFiles(const QString& path, bool toFront)
+{
     if (path.isEmpty())
         return;
     std::string file = QFileInfo(path).absoluteFilePath().toStdString();
     auto& files = m_settings.recentFiles;
     files.erase(std::remove(files.begin(), files.end(), file), files.end());
-    RecentFilesChanged();
-}
-
-void CVx380App::RecentFilesChanged()
-{
+    if (toFront) {
+        files.insert(files.begin(), file);
+        if (files.size() > static_cast<size_t>(CAppSettings::kMaxRecentFiles))
+            files.resize(CAppSettings::kMaxRecentFiles);
+    }
     if (m_pMainFrame)
         m_pMainFrame->LoadMenu(m_pMainFrame->CurrentMenuId());
 }

@@ -130,7 +130,8 @@ private:
     void OnAbout();
     void OnPrintSetup();
     void OnOpenRecentFile(int command);
-    void RecentFilesChanged();
+    // Moves the file to the front of the recent-file list, or out of it.
+    void UpdateRecentFiles(const QString& path, bool toFront);
 
     Options m_options;
     std::string m_settingsPath;
