@@ -1,21 +1,19 @@
 #pragma once
-// A started application on a private settings file and socket, and a
-// document kind of our own for driving templates, child windows and
-// command routing.
+// A started application on a private settings file and socket, with the
+// fake document kind in its templates when asked.
 
+#include "DocViewTestSupport.h"
 #include "platform/Profile.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "ui/app/CMainFrame.h"
-#include "ui/app/CRkDocument.h"
-#include "ui/app/CRkMultiDocTemplate.h"
-#include "ui/app/CRkView.h"
 #include "ui/app/CVx380App.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 
 #include <memory>
 #include <string>
@@ -30,68 +28,12 @@ inline QString UniqueServerName()
     return QString("vx380-test-%1-%2").arg(getpid()).arg(++counter);
 }
 
-class CFakeDoc : public CRkDocument {
-public:
-    bool OnNewDocument() override
-    {
-        family = GetDocTemplate()->m_request.family;
-        if (takeContent)
-            content = GetDocTemplate()->TakeRequestContent();
-        return CRkDocument::OnNewDocument();
-    }
-    bool OnOpenDocument(const QString& path) override
-    {
-        openedFrom = path;
-        if (s_failNextOpen) {
-            s_failNextOpen = false;
-            return false;
-        }
-        return CRkDocument::OnOpenDocument(path);
-    }
-    bool SaveModified() override
-    {
-        if (baseSaveModified)
-            return CRkDocument::SaveModified();
-        ++saveAsked;
-        closeAllStateSeen = CVx380App::Instance()->m_nCloseAllState;
-        return !refuseClose;
-    }
-
-    int family = 0;
-    bool takeContent = false;
-    void* content = nullptr;
-    QString openedFrom;
-    static inline bool s_failNextOpen = false;
-    bool refuseClose = false;
-    bool baseSaveModified = false;
-    int saveAsked = 0;
-    int closeAllStateSeen = -1;
-};
-
-class CFakeView : public CRkView {
-public:
-    explicit CFakeView(CRkDocument* document) : CRkView(document)
-    {
-        AddCommand(57634, [this](int) { ++copies; });
-        AddCommand(57632, [this](int) { ++deletes; });
-    }
-    int copies = 0;
-    int deletes = 0;
-};
-
-inline void AddFakeKind(CRkMultiDocTemplate* docTemplate)
+// A picture of the window in screenshots/<name>.png below the test's
+// working directory (the build tree).
+inline bool SaveScreenshot(QWidget* window, const QString& name)
 {
-    docTemplate->SetFactories([] { return new CFakeDoc; },
-                              [](CRkDocument* d) { return new CFakeView(d); });
-}
-
-// Runs the deferred deletions and timers that are due now.
-inline void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    QDir().mkpath("screenshots");
+    return window->grab().save("screenshots/" + name + ".png");
 }
 
 class CStartedApp {

@@ -291,7 +291,7 @@ TEST(Startup, FailedOpenLeavesNoWindowAndLeavesRecentList)
     app.CloseAllDocuments();
     Settle();
     ASSERT_EQ(app.RecentFiles(), (QStringList{good, gone}));
-    QAction* second = started.Frame()->Action(57617);
+    QAction* second = started.Frame()->Action(kCmdRecentFileFirst + 1);
     ASSERT_NE(second, nullptr);
     started.Frame()->UpdateCommandUI();
     EXPECT_TRUE(second->isEnabled());

@@ -7,7 +7,7 @@
 #include "link/PortSettings.h"
 #include "platform/StringTable.h"
 #include "ui/app/CAboutDialog.h"
-#include "ui/app/CRkChildFrame.h"
+#include "ui/docview/CRkChildFrame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +21,9 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -86,18 +89,20 @@ TEST_F(MainFrameTest, Menu1000WithLaterCommandsDisabled)
               (QStringList{"&Index", "&O použití nápovědy", "-", "&O VX-380..."}));
 
     // Accelerator text beside the item.
-    EXPECT_EQ(A(57601)->text(), "&Otevřít...\tCtrl+O");
+    EXPECT_EQ(A(kCmdFileOpen)->text(), "&Otevřít...\tCtrl+O");
 
     // Without document kinds and transfers nothing that needs them works yet.
-    for (int id : {40100, 40101, 57601, 40102, 40103, 40201, 40202, 40203, 40300, 57616, 57666,
-                   57667})
+    for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdFileOpen, kCmdCsvExport, kCmdCsvImport,
+                   kCmdReceive, kCmdScreenCapture, kCmdPort, kCmdViewKeypad, kCmdRecentFileFirst,
+                   kCmdHelpIndex, kCmdHelpUsing})
         EXPECT_FALSE(A(id)->isEnabled()) << id;
-    for (int id : {57606, 57665, 59392, 59393, 40401, 40402, 57664})
+    for (int id : {kCmdPrintSetup, kCmdAppExit, kCmdViewToolBar, kCmdViewStatusBar,
+                   kCmdModelLine2, kCmdModelLine3, kCmdAppAbout})
         EXPECT_TRUE(A(id)->isEnabled()) << id;
-    EXPECT_TRUE(A(59392)->isChecked());
-    EXPECT_TRUE(A(59393)->isChecked());
-    EXPECT_FALSE(A(40401)->isChecked());
-    EXPECT_TRUE(A(40402)->isChecked()); // default model line 3
+    EXPECT_TRUE(A(kCmdViewToolBar)->isChecked());
+    EXPECT_TRUE(A(kCmdViewStatusBar)->isChecked());
+    EXPECT_FALSE(A(kCmdModelLine2)->isChecked());
+    EXPECT_TRUE(A(kCmdModelLine3)->isChecked()); // default model line 3
 }
 
 TEST_F(MainFrameTest, ToolbarAndStatusBarPanes)
@@ -105,8 +110,10 @@ TEST_F(MainFrameTest, ToolbarAndStatusBarPanes)
     Start();
     QList<QAction*> positions = frame->ToolBar()->actions();
     ASSERT_EQ(positions.size(), 15);
-    const int expected[15] = {57601, 57603, 0, 57634, 57637, 57607, 0, 40201,
-                              40202, 40200, 0, 40103, 40102, 0, 57664};
+    const int expected[15] = {kCmdFileOpen,  kCmdFileSave,  0, kCmdEditCopy, kCmdEditPaste,
+                              kCmdFilePrint, 0,             kCmdReceive,  kCmdScreenCapture,
+                              kCmdSend,      0,             kCmdCsvImport, kCmdCsvExport, 0,
+                              kCmdAppAbout};
     for (int i = 0; i < 15; ++i) {
         if (expected[i] == 0) {
             EXPECT_TRUE(positions[i]->isSeparator()) << i;
@@ -115,14 +122,14 @@ TEST_F(MainFrameTest, ToolbarAndStatusBarPanes)
             EXPECT_FALSE(positions[i]->icon().isNull()) << i;
         }
     }
-    EXPECT_EQ(A(57601)->toolTip(), "Otevřít"); // the tip after the prompt's line break
+    EXPECT_EQ(A(kCmdFileOpen)->toolTip(), "Otevřít"); // the tip after the prompt's line break
 
     for (int i = 0; i < 6; ++i)
         ASSERT_NE(frame->StatusPane(i), nullptr);
     EXPECT_EQ(frame->StatusPane(6), nullptr);
     EXPECT_EQ(frame->StatusPane(0)->text(), "Připraven");
     EXPECT_EQ(frame->StatusPane(1)->width(), 100);
-    frame->SetModelLinePane(4);
+    app->app->ShowModelLine(4); // what an active view asks of the application
     EXPECT_EQ(frame->StatusPane(1)->text(), "rk-3100/5600");
     frame->SetModelLinePane(5);
     EXPECT_EQ(frame->StatusPane(1)->text(), "SYMBOLA RK");
@@ -135,15 +142,15 @@ TEST_F(MainFrameTest, StatusBarShowsPromptOfCommandUnderMouse)
     Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     // Moving the mouse onto the toolbar button of the about box.
-    QWidget* button = frame->ToolBar()->widgetForAction(A(57664));
+    QWidget* button = frame->ToolBar()->widgetForAction(A(kCmdAppAbout));
     ASSERT_NE(button, nullptr);
     QTest::mouseMove(button, button->rect().center());
     if (frame->StatusPane(0)->text() == "Připraven") {
         // Some platforms send no enter event for a synthetic move; the menu
         // path sends the same status tip.
-        A(57664)->showStatusText(frame->ToolBar());
+        A(kCmdAppAbout)->showStatusText(frame->ToolBar());
     }
-    EXPECT_EQ(frame->StatusPane(0)->text(), S(57664).section('\n', 0, 0));
+    EXPECT_EQ(frame->StatusPane(0)->text(), S(kCmdAppAbout).section('\n', 0, 0));
     EXPECT_EQ(frame->StatusPane(0)->text(), "Zobrazí informace o programu a číslo verze");
     QStatusTipEvent leave{QString()};
     QApplication::sendEvent(frame, &leave);
@@ -156,37 +163,37 @@ TEST_F(MainFrameTest, ModelLineSwitchSetsBaudAndCheckMarks)
     CPortSettings& port = CPortSettings::Application();
     ASSERT_EQ(frame->GetModelLine(), 3);
 
-    A(40401)->trigger();
+    A(kCmdModelLine2)->trigger();
     EXPECT_EQ(frame->GetModelLine(), 2);
     EXPECT_EQ(GetCurrentModelLine(), 2);
     EXPECT_EQ(port.BaudText(), "9600");
-    EXPECT_TRUE(A(40401)->isChecked());
-    EXPECT_FALSE(A(40402)->isChecked());
+    EXPECT_TRUE(A(kCmdModelLine2)->isChecked());
+    EXPECT_FALSE(A(kCmdModelLine3)->isChecked());
 
     // The line already chosen changes nothing, not even a speed set since.
     port.SetBaudText("4800");
-    A(40401)->trigger();
+    A(kCmdModelLine2)->trigger();
     EXPECT_EQ(port.BaudText(), "4800");
-    EXPECT_TRUE(A(40401)->isChecked());
-    EXPECT_FALSE(A(40402)->isChecked());
+    EXPECT_TRUE(A(kCmdModelLine2)->isChecked());
+    EXPECT_FALSE(A(kCmdModelLine3)->isChecked());
 
-    A(40402)->trigger();
+    A(kCmdModelLine3)->trigger();
     EXPECT_EQ(frame->GetModelLine(), 3);
     EXPECT_EQ(GetCurrentModelLine(), 3);
     EXPECT_EQ(port.BaudText(), "38400");
-    EXPECT_TRUE(A(40402)->isChecked());
-    EXPECT_FALSE(A(40401)->isChecked());
+    EXPECT_TRUE(A(kCmdModelLine3)->isChecked());
+    EXPECT_FALSE(A(kCmdModelLine2)->isChecked());
 
-    // 40400 (rk-3100G keypad) has no menu item but is a line of 9600 baud too.
-    EXPECT_TRUE(frame->RouteCommand(40400));
+    // kCmdModelLine1 (rk-3100G keypad) has no menu item but is a line of 9600 baud too.
+    EXPECT_TRUE(frame->RouteCommand(kCmdModelLine1));
     EXPECT_EQ(frame->GetModelLine(), 1);
     EXPECT_EQ(port.BaudText(), "9600");
     frame->UpdateCommandUI();
-    EXPECT_FALSE(A(40401)->isChecked());
-    EXPECT_FALSE(A(40402)->isChecked());
+    EXPECT_FALSE(A(kCmdModelLine2)->isChecked());
+    EXPECT_FALSE(A(kCmdModelLine3)->isChecked());
 
     // The line and the speed are in the settings file after exit.
-    A(40401)->trigger();
+    A(kCmdModelLine2)->trigger();
     app->Exit();
     CProfile ini(dir.File("VX380.INI"));
     ASSERT_TRUE(ini.Load());
@@ -197,20 +204,20 @@ TEST_F(MainFrameTest, ModelLineSwitchSetsBaudAndCheckMarks)
 TEST_F(MainFrameTest, BarTogglesAreRememberedAcrossStarts)
 {
     Start();
-    A(59392)->trigger();
+    A(kCmdViewToolBar)->trigger();
     EXPECT_TRUE(frame->ToolBar()->isHidden());
-    EXPECT_FALSE(A(59392)->isChecked());
-    A(59393)->trigger();
+    EXPECT_FALSE(A(kCmdViewToolBar)->isChecked());
+    A(kCmdViewStatusBar)->trigger();
     EXPECT_TRUE(frame->statusBar()->isHidden());
-    EXPECT_FALSE(A(59393)->isChecked());
-    A(59393)->trigger();
+    EXPECT_FALSE(A(kCmdViewStatusBar)->isChecked());
+    A(kCmdViewStatusBar)->trigger();
     EXPECT_FALSE(frame->statusBar()->isHidden());
-    EXPECT_TRUE(A(59393)->isChecked());
+    EXPECT_TRUE(A(kCmdViewStatusBar)->isChecked());
     app->Exit();
 
     Start();
     EXPECT_TRUE(frame->ToolBar()->isHidden());
-    EXPECT_FALSE(A(59392)->isChecked());
+    EXPECT_FALSE(A(kCmdViewToolBar)->isChecked());
     EXPECT_FALSE(frame->statusBar()->isHidden());
 }
 
@@ -251,15 +258,15 @@ TEST_F(MainFrameTest, AboutBox)
         EXPECT_EQ(ok->text(), "OK");
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    A(57664)->trigger(); // returns once OK was clicked
+    A(kCmdAppAbout)->trigger(); // returns once OK was clicked
     EXPECT_TRUE(seen);
 }
 
 TEST_F(MainFrameTest, DocumentWindowsSwitchMenusAndRouteCommands)
 {
     Start(true);
-    ASSERT_TRUE(A(40100)->isEnabled());
-    A(40100)->trigger();
+    ASSERT_TRUE(A(kCmdNewRk3100)->isEnabled());
+    A(kCmdNewRk3100)->trigger();
     Settle();
     auto* doc = dynamic_cast<CFakeDoc*>(frame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
@@ -274,7 +281,7 @@ TEST_F(MainFrameTest, DocumentWindowsSwitchMenusAndRouteCommands)
               (QStringList{"&Kaskáda", "&Okna vodorovně", "Okna s&visle", "&Aranžovat okna", "-",
                            "&Zavřít vše"}));
 
-    A(40101)->trigger();
+    A(kCmdNewSymbola)->trigger();
     Settle();
     auto* second = dynamic_cast<CFakeDoc*>(frame->GetActiveDocument());
     ASSERT_NE(second, nullptr);
@@ -284,8 +291,8 @@ TEST_F(MainFrameTest, DocumentWindowsSwitchMenusAndRouteCommands)
     // Copy reaches the active view; an accelerator key goes the same way.
     auto* view = dynamic_cast<CFakeView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(A(57634)->isEnabled());
-    EXPECT_FALSE(A(57603)->isEnabled()); // save: no handler in this document kind
+    EXPECT_TRUE(A(kCmdEditCopy)->isEnabled());
+    EXPECT_FALSE(A(kCmdFileSave)->isEnabled()); // save: no handler in this document kind
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     view->setFocus();
@@ -307,7 +314,7 @@ TEST_F(MainFrameTest, WindowArrangementAndRetiling)
     Start(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     for (int i = 0; i < 3; ++i)
-        A(40100)->trigger();
+        A(kCmdNewRk3100)->trigger();
     Settle();
     QMdiArea* area = frame->MdiArea();
     ASSERT_EQ(area->subWindowList().size(), 3);
@@ -331,12 +338,13 @@ TEST_F(MainFrameTest, WindowArrangementAndRetiling)
         EXPECT_EQ(total, stacked ? viewport.height() : viewport.width());
     };
 
-    A(57651)->trigger();
-    EXPECT_EQ(app->app->Settings().windowArrange, 57651);
+    A(kCmdWindowTileHorz)->trigger();
+    EXPECT_EQ(app->app->Settings().windowArrange, kCmdWindowTileHorz);
     covers(true);
-    A(57652)->trigger();
-    EXPECT_EQ(app->app->Settings().windowArrange, 57652);
+    A(kCmdWindowTileVert)->trigger();
+    EXPECT_EQ(app->app->Settings().windowArrange, kCmdWindowTileVert);
     covers(false);
+    EXPECT_TRUE(SaveScreenshot(frame, "mainframe_tiled"));
 
     // Closing a window tiles the rest again.
     area->subWindowList().front()->close();
@@ -344,8 +352,8 @@ TEST_F(MainFrameTest, WindowArrangementAndRetiling)
     ASSERT_EQ(area->subWindowList().size(), 2);
     covers(false);
 
-    A(57650)->trigger();
-    EXPECT_EQ(app->app->Settings().windowArrange, 57650);
+    A(kCmdWindowCascade)->trigger();
+    EXPECT_EQ(app->app->Settings().windowArrange, kCmdWindowCascade);
     app->Exit();
     CProfile ini(dir.File("VX380.INI"));
     ASSERT_TRUE(ini.Load());
@@ -358,9 +366,9 @@ TEST_F(MainFrameTest, CloseAllStopsAtRefusalButVisitsImages)
     CRkMultiDocTemplate* catalogs = app->app->CatalogTemplate();
     CRkMultiDocTemplate* images = app->app->ImageTemplate();
     for (int i = 0; i < 3; ++i)
-        app->app->NewDocument(catalogs, 4, nullptr);
-    app->app->NewDocument(images, 0, nullptr);
-    app->app->NewDocument(images, 0, nullptr);
+        catalogs->NewDocument(4);
+    images->NewDocument(0);
+    images->NewDocument(0);
     Settle();
     ASSERT_EQ(catalogs->Documents().size(), 3u);
     ASSERT_EQ(images->Documents().size(), 2u);
@@ -369,54 +377,53 @@ TEST_F(MainFrameTest, CloseAllStopsAtRefusalButVisitsImages)
     auto* after = static_cast<CFakeDoc*>(catalogs->Documents()[2]);
     refusing->refuseClose = true;
 
-    A(40500)->trigger();
+    A(kCmdCloseAll)->trigger();
     Settle();
     // The first went, the refusing one and the one after it stay.
     ASSERT_EQ(catalogs->Documents().size(), 2u);
     EXPECT_EQ(catalogs->Documents()[0], refusing);
-    EXPECT_EQ(refusing->closeAllStateSeen, 1);
+    EXPECT_EQ(refusing->closeAllStateSeen, CloseAllState::Closing);
     EXPECT_EQ(after->saveAsked, 0);
     EXPECT_TRUE(images->Documents().empty());
-    EXPECT_EQ(app->app->m_nCloseAllState, 0);
+    EXPECT_EQ(app->app->GetCloseAllState(), CloseAllState::None);
     EXPECT_EQ(catalogs->GetUntitledCount(), 0);
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
 
     // The next new catalog counts from 1 again.
-    A(40100)->trigger();
+    A(kCmdNewRk3100)->trigger();
     EXPECT_EQ(frame->GetActiveDocument()->GetTitle(), "Catlg1");
     refusing->refuseClose = false;
 }
 
-TEST_F(MainFrameTest, NewDocumentContentStaysWithCallerWhenNotTaken)
-{
-    Start(true);
-    int content = 0;
-    void* left = nullptr;
-    CRkDocument* doc = app->app->NewDocument(app->app->CatalogTemplate(), 5, &content, &left);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(left, &content); // the fake document does not take it
-    EXPECT_EQ(app->app->CatalogTemplate()->m_request.content, nullptr);
-}
-
 namespace {
-bool g_addEditorMenu = false;
-}
+
+// A program text view that takes the calculator command menus' commands.
+class CTokenView : public CFakeView {
+public:
+    explicit CTokenView(CFakeDoc* document) : CFakeView(document)
+    {
+        AddCommandRange(kCmdTokenFirst, kCmdTokenLast, [this](int id) { tokens.push_back(id); });
+    }
+    std::vector<int> tokens;
+};
+
+} // namespace
 
 TEST_F(MainFrameTest, TextAndImageMenusWithTheirOwnTexts)
 {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        CMainFrame::AddMenuExtension([](CMainFrame&, int menuId, QMenuBar* bar) {
-            if (g_addEditorMenu && menuId == 1003)
-                bar->addMenu("EDITOR");
-        });
-    }
-    g_addEditorMenu = true;
     Start(true);
-    app->app->NewDocument(app->app->TextTemplate(), 5, nullptr);
+    // The text kind brings a menu of its own, as the editor's command menus do.
+    const int token = TokenCommand(1, 0x45);
+    RegisterDocumentKind<CFakeDoc, CTokenView>(*app->app->TextTemplate());
+    app->app->TextTemplate()->SetMenuExtension(
+        [token](QMenuBar* bar, const std::function<QAction*(int)>& action) {
+            QMenu* menu = bar->addMenu("EDITOR");
+            QAction* item = action(token);
+            item->setText("Mat");
+            menu->addAction(item);
+        });
+    app->app->TextTemplate()->NewDocument(5);
     Settle();
-    g_addEditorMenu = false;
     ASSERT_EQ(frame->CurrentMenuId(), 1003);
     EXPECT_EQ(MenuTitles(frame->menuBar()),
               (QStringList{"&Soubor", "&Úpravy", "&Link", "&Zobrazit", "EDITOR", "&Nástroje",
@@ -425,9 +432,16 @@ TEST_F(MainFrameTest, TextAndImageMenusWithTheirOwnTexts)
               (QStringList{"RKC-5600/rk-3100", "SYMBOLA-RK"}));
     EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "&Velikost písma")),
               (QStringList{"&7", "&8", "&9", "1&0", "1&2", "1&4", "1&8", "2&7"}));
-    EXPECT_EQ(A(57641)->text(), T("menu.cmd.57641") + "\tCtrl+H"); // table 1003 only
+    EXPECT_EQ(A(kCmdEditReplace)->text(), T("menu.cmd.57641") + "\tCtrl+H"); // table 1003 only
+    // The kind's item keeps its text and reaches the kind's view.
+    EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "EDITOR")), QStringList{"Mat"});
+    ASSERT_TRUE(A(token)->isEnabled());
+    A(token)->trigger();
+    auto* view = dynamic_cast<CTokenView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->tokens, std::vector<int>{token});
 
-    app->app->NewDocument(app->app->ImageTemplate(), 0, nullptr);
+    app->app->ImageTemplate()->NewDocument(0);
     Settle();
     ASSERT_EQ(frame->CurrentMenuId(), 1004);
     EXPECT_EQ(ItemTexts(FindMenu(frame->menuBar(), "Velikost obrázku")),
@@ -439,8 +453,7 @@ TEST_F(MainFrameTest, TextAndImageMenusWithTheirOwnTexts)
 TEST_F(MainFrameTest, ClosingModifiedDocumentAsksWithItsTitle)
 {
     Start(true);
-    auto* doc = static_cast<CFakeDoc*>(app->app->NewDocument(app->app->CatalogTemplate(), 4,
-                                                             nullptr));
+    auto* doc = static_cast<CFakeDoc*>(app->app->CatalogTemplate()->NewDocument(4));
     ASSERT_NE(doc, nullptr);
     doc->baseSaveModified = true;
     doc->SetModifiedFlag();

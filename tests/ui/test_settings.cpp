@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "ui/docview/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ void ExpectDefaults(const CAppSettings& s)
     EXPECT_EQ(s.keypadTop, -1);
     EXPECT_FALSE(s.hasFrameRect);
     EXPECT_EQ(s.frameType, 0);
-    EXPECT_EQ(s.windowArrange, 57650);
+    EXPECT_EQ(s.windowArrange, kCmdWindowCascade);
     EXPECT_TRUE(s.recentFiles.empty());
 }
 
@@ -187,9 +188,9 @@ TEST(AppSettings, FallbackValues)
         EXPECT_EQ(s.imageDenominator, i.d) << i.value;
     }
 
-    EXPECT_EQ(ReadFrom("[View]\nWindowArrange=0\n").windowArrange, 57650);
-    EXPECT_EQ(ReadFrom("[View]\nWindowArrange=57652\n").windowArrange, 57652);
-    EXPECT_EQ(ReadFrom("[View]\nWindowArrange=1234\n").windowArrange, 57650);
+    EXPECT_EQ(ReadFrom("[View]\nWindowArrange=0\n").windowArrange, kCmdWindowCascade);
+    EXPECT_EQ(ReadFrom("[View]\nWindowArrange=57652\n").windowArrange, kCmdWindowTileVert);
+    EXPECT_EQ(ReadFrom("[View]\nWindowArrange=1234\n").windowArrange, kCmdWindowCascade);
     EXPECT_EQ(ReadFrom("[View]\nMainFrameType=2\n").frameType, 2);
     EXPECT_EQ(ReadFrom("[View]\nMainFrameType=9\n").frameType, 0);
     EXPECT_EQ(ReadFrom("[View]\nToolBar=0\nStatusBar=0\n").toolBar, 0);
@@ -227,7 +228,7 @@ TEST(AppSettings, RoundTripKeepsEveryValueAndOtherKeys)
     s.frameWidth = 640;
     s.frameHeight = 480;
     s.frameType = 2;
-    s.windowArrange = 57651;
+    s.windowArrange = kCmdWindowTileHorz;
     s.recentFiles = {"/a/b.cat", "/c/d e.cat"};
     CMessageRecorder messages;
     ASSERT_TRUE(s.Save(path));
@@ -262,7 +263,7 @@ TEST(AppSettings, RoundTripKeepsEveryValueAndOtherKeys)
     EXPECT_EQ(back.frameWidth, 640);
     EXPECT_EQ(back.frameHeight, 480);
     EXPECT_EQ(back.frameType, 2);
-    EXPECT_EQ(back.windowArrange, 57651);
+    EXPECT_EQ(back.windowArrange, kCmdWindowTileHorz);
     EXPECT_EQ(back.recentFiles, (std::vector<std::string>{"/a/b.cat", "/c/d e.cat"}));
 
     // No placement stored: the key is written empty and read back as none.

@@ -3,13 +3,15 @@
 #include "calctext/ModelLine.h"
 #include "link/PortSettings.h"
 #include "platform/StringTable.h"
-#include "ui/app/CRkChildFrame.h"
-#include "ui/app/CRkDocument.h"
-#include "ui/app/CRkMultiDocTemplate.h"
-#include "ui/app/CRkView.h"
 #include "ui/app/CVx380App.h"
 #include "ui/app/MenuTables.h"
 #include "ui/app/Pictures.h"
+#include "ui/docview/CCommandRoute.h"
+#include "ui/docview/CRkChildFrame.h"
+#include "ui/docview/CRkDocument.h"
+#include "ui/docview/CRkMultiDocTemplate.h"
+#include "ui/docview/CRkView.h"
+#include "ui/docview/CommandIds.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,12 +38,6 @@
 
 namespace {
 
-std::vector<CMainFrame::MenuExtension>& MenuExtensions()
-{
-    static std::vector<CMainFrame::MenuExtension> extensions;
-    return extensions;
-}
-
 CMainFrame::KeypadFactory& KeypadFactoryFunction()
 {
     static CMainFrame::KeypadFactory factory;
@@ -67,7 +63,6 @@ constexpr int kMinTile = 80;
 CMainFrame::CMainFrame(CVx380App* app, QWidget* parent) : QMainWindow(parent), m_pApp(app)
 {
     setObjectName("mainFrame");
-    CRkMultiDocTemplate::SetMainFrame(this);
 
     m_pUpdateTimer = new QTimer(this);
     m_pUpdateTimer->setSingleShot(true);
@@ -75,16 +70,17 @@ CMainFrame::CMainFrame(CVx380App* app, QWidget* parent) : QMainWindow(parent), m
     connect(m_pUpdateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
 
     // Model line (the keypad's field) and the toggles of the frame.
-    AddCommandRange(40400, 40402, [this](int id) { OnModelLine(id); },
-                    [this](CCmdUI& ui) { ui.SetCheck(ui.m_nID - 40399 == m_nModelLine); });
+    AddCommandRange(
+        kCmdModelLine1, kCmdModelLine3, [this](int id) { OnModelLine(id); },
+        [this](CCmdUI& ui) { ui.SetCheck(ui.m_nID - kCmdModelLineBase == m_nModelLine); });
     AddCommand(
-        59392, [this](int) { m_pToolBar->setVisible(m_pToolBar->isHidden()); },
+        kCmdViewToolBar, [this](int) { m_pToolBar->setVisible(m_pToolBar->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!m_pToolBar->isHidden()); });
     AddCommand(
-        59393, [this](int) { statusBar()->setVisible(statusBar()->isHidden()); },
+        kCmdViewStatusBar, [this](int) { statusBar()->setVisible(statusBar()->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
     AddCommand(
-        40300,
+        kCmdViewKeypad,
         [this](int) {
             if (IsKeypadShown())
                 HideKeypad();
@@ -95,15 +91,13 @@ CMainFrame::CMainFrame(CVx380App* app, QWidget* parent) : QMainWindow(parent), m
             ui.Enable(static_cast<bool>(KeypadFactoryFunction()));
             ui.SetCheck(IsKeypadShown());
         });
-    AddCommand(40500, [this](int) { CloseAll(); });
-    AddCommand(57649, [this](int) { ArrangeIcons(); });
-    AddCommand(57665, [this](int) { close(); });
+    AddCommand(kCmdCloseAll, [this](int) { CloseAll(); });
+    AddCommand(kCmdWindowArrange, [this](int) { ArrangeIcons(); });
+    AddCommand(kCmdAppExit, [this](int) { close(); });
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (CRkMultiDocTemplate::GetMainFrame() == this)
-        CRkMultiDocTemplate::SetMainFrame(nullptr);
     delete m_pKeypad;
 }
 
@@ -192,11 +186,6 @@ QString CMainFrame::MenuText(int menuId, int command) const
     return QString::fromUtf8(LoadText(common.constData()));
 }
 
-void CMainFrame::AddMenuExtension(MenuExtension extension)
-{
-    MenuExtensions().push_back(std::move(extension));
-}
-
 void CMainFrame::LoadMenu(int id)
 {
     const MenuResource* menu = FindMenuResource(id);
@@ -228,13 +217,16 @@ void CMainFrame::LoadMenu(int id)
             keyTexts[command] = QKeySequence(entry.key).toString(QKeySequence::NativeText);
     }
 
-    // Menu texts of this menu, with the first key of each command after a tab.
+    // Menu texts of this menu, with the first key of each command after a
+    // tab. Actions of a kind's own menus keep the texts the kind gave them.
     for (auto& [command, action] : m_actions) {
-        if (command >= kFirstRecentFileCommand && command <= kLastRecentFileCommand)
+        if (command >= kCmdRecentFileFirst && command <= kCmdRecentFileLast)
             continue;
         QString text = MenuText(id, command);
         if (text.isEmpty())
             text = MenuText(1000, command);
+        if (text.isEmpty())
+            continue;
         auto key = keyTexts.find(command);
         action->setText(key == keyTexts.end() ? text : text + '\t' + key->second);
         QString tip = PromptPart(command, 1);
@@ -281,8 +273,11 @@ void CMainFrame::BuildMenuEntries(int menuId, QMenuBar* bar)
             break;
         case MenuEntryKind::Extension:
             if (open.empty())
-                for (const MenuExtension& extension : MenuExtensions())
-                    extension(*this, menuId, bar);
+                for (CRkMultiDocTemplate* docTemplate : m_pApp->Templates())
+                    if (docTemplate->GetResourceId() == menuId &&
+                        docTemplate->GetMenuExtension())
+                        docTemplate->GetMenuExtension()(
+                            bar, [this](int command) { return MakeAction(command); });
             break;
         }
     }
@@ -293,19 +288,19 @@ void CMainFrame::AddRecentFileEntries(QMenu* menu, int menuId)
     QStringList files = m_pApp->RecentFiles();
     if (files.isEmpty()) {
         // The framework's placeholder, disabled until files are recorded.
-        QAction* action = MakeAction(kFirstRecentFileCommand);
-        action->setText(MenuText(menuId, kFirstRecentFileCommand));
+        QAction* action = MakeAction(kCmdRecentFileFirst);
+        action->setText(MenuText(menuId, kCmdRecentFileFirst));
         menu->addAction(action);
         return;
     }
     for (int i = 0; i < files.size(); ++i) {
-        QAction* action = MakeAction(kFirstRecentFileCommand + i);
+        QAction* action = MakeAction(kCmdRecentFileFirst + i);
         QString shown = QDir::toNativeSeparators(files[i]);
         if (shown.size() > 50)
             shown = QString::fromUtf8("…/") + QFileInfo(files[i]).fileName();
         shown.replace('&', "&&");
         action->setText(QString("&%1 %2").arg(i + 1).arg(shown));
-        action->setStatusTip(PromptPart(kFirstRecentFileCommand, 0));
+        action->setStatusTip(PromptPart(kCmdRecentFileFirst, 0));
         menu->addAction(action);
     }
 }
@@ -313,40 +308,24 @@ void CMainFrame::AddRecentFileEntries(QMenu* menu, int menuId)
 // ---------------------------------------------------------------------------
 // Command routing
 
-std::vector<CCommandTarget*> CMainFrame::RouteTargets() const
+CCommandRoute CMainFrame::Route() const
 {
-    std::vector<CCommandTarget*> targets;
-    if (CRkView* view = GetActiveView()) {
-        targets.push_back(view);
-        if (CRkDocument* document = view->GetDocument())
-            targets.push_back(document);
-    }
-    targets.push_back(const_cast<CMainFrame*>(this));
-    targets.push_back(m_pApp);
-    return targets;
+    CCommandRoute route(GetActiveView());
+    route.Then(const_cast<CMainFrame*>(this)).Then(m_pApp);
+    return route;
 }
 
 CCmdUI CMainFrame::QueryCommand(int id) const
 {
-    CCmdUI ui(id);
-    for (CCommandTarget* target : RouteTargets())
-        if (target->OnUpdateCommand(ui))
-            return ui;
-    ui.m_bEnabled = false; // nobody handles it (yet)
-    return ui;
+    return Route().Query(id);
 }
 
 bool CMainFrame::RouteCommand(int id)
 {
-    if (!QueryCommand(id).m_bEnabled)
+    if (!Route().Run(id))
         return false;
-    for (CCommandTarget* target : RouteTargets()) {
-        if (target->OnCommand(id)) {
-            ScheduleCommandUpdate();
-            return true;
-        }
-    }
-    return false;
+    ScheduleCommandUpdate();
+    return true;
 }
 
 void CMainFrame::UpdateCommandUI()
@@ -461,7 +440,7 @@ bool CMainFrame::event(QEvent* event)
 
 void CMainFrame::OnModelLine(int command)
 {
-    int line = command - 40399;
+    int line = command - kCmdModelLineBase;
     if (line < 1 || line > 3 || line == m_nModelLine)
         return;
     m_nModelLine = line;
@@ -516,10 +495,7 @@ void CMainFrame::SetKeypadPosition(int left, int top)
 
 CRkChildFrame* CMainFrame::GetActiveChildFrame() const
 {
-    if (!m_pMdiArea)
-        return nullptr;
-    // The current window even while the main window itself is not active.
-    return qobject_cast<CRkChildFrame*>(m_pMdiArea->currentSubWindow());
+    return CRkChildFrame::ActiveIn(m_pMdiArea);
 }
 
 CRkView* CMainFrame::GetActiveView() const
@@ -567,7 +543,7 @@ void CMainFrame::UpdateFrameTitle()
 
 void CMainFrame::ArrangeWindows(int command)
 {
-    if (command < 57650 || command > 57652)
+    if (command < kCmdWindowCascade || command > kCmdWindowTileVert)
         return;
     m_pApp->Settings().windowArrange = command;
     ApplyArrangement(command);
@@ -575,7 +551,7 @@ void CMainFrame::ArrangeWindows(int command)
 
 void CMainFrame::ApplyArrangement(int command)
 {
-    if (command == 57650) {
+    if (command == kCmdWindowCascade) {
         m_pMdiArea->cascadeSubWindows();
         return;
     }
@@ -596,7 +572,7 @@ void CMainFrame::ApplyArrangement(int command)
     if (anyMinimised) // keep the row of minimised windows free
         area.setBottom(area.bottom() - m_pMdiArea->fontMetrics().height() - 12);
     int count = static_cast<int>(windows.size());
-    bool stacked = command == 57651; // horizontal tiles lie one above the other
+    bool stacked = command == kCmdWindowTileHorz; // horizontal tiles lie one above the other
     int along = stacked ? area.height() : area.width();
     int perLine = std::clamp(along / kMinTile, 1, count);
     int lines = (count + perLine - 1) / perLine;
@@ -633,21 +609,22 @@ void CMainFrame::ArrangeIcons()
 void CMainFrame::OnViewDestroyed()
 {
     int arrangement = m_pApp->Settings().windowArrange;
-    if ((arrangement != 57651 && arrangement != 57652) || m_bRetilePending)
+    if ((arrangement != kCmdWindowTileHorz && arrangement != kCmdWindowTileVert) ||
+        m_bRetilePending)
         return;
     // The window of the view is still in the area; tile once it is gone.
     m_bRetilePending = true;
     QTimer::singleShot(0, this, [this] {
         m_bRetilePending = false;
         int now = m_pApp->Settings().windowArrange;
-        if (now == 57651 || now == 57652)
+        if (now == kCmdWindowTileHorz || now == kCmdWindowTileVert)
             ApplyArrangement(now);
     });
 }
 
 void CMainFrame::CloseAll()
 {
-    m_pApp->m_nCloseAllState = 1;
+    m_pApp->SetCloseAllState(CloseAllState::Closing);
     for (CRkMultiDocTemplate* docTemplate : {m_pApp->CatalogTemplate(), m_pApp->ImageTemplate()}) {
         if (!docTemplate)
             continue;
@@ -660,7 +637,7 @@ void CMainFrame::CloseAll()
             document->OnCloseDocument();
         }
     }
-    m_pApp->m_nCloseAllState = 0;
+    m_pApp->SetCloseAllState(CloseAllState::None);
     if (m_pApp->CatalogTemplate())
         m_pApp->CatalogTemplate()->ResetUntitledCount();
 }

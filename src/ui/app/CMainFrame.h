@@ -2,7 +2,8 @@
 // The program's main window: menu bar, toolbar, status bar, the area of the
 // document windows and the calculator keypad. Owns the current model line.
 
-#include "ui/app/CCommandTarget.h"
+#include "ui/docview/CCommandTarget.h"
+#include "ui/docview/CCommandRoute.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -51,12 +52,11 @@ public:
     // The action of a command (shared by menus and toolbar), or null.
     QAction* Action(int id) const;
 
-    // Builds the menu bar and accelerators of menu resource id.
+    // Builds the menu bar and accelerators of menu resource id; where the
+    // menu has an extension point the template of that number adds its
+    // kind's own menus.
     void LoadMenu(int id);
     int CurrentMenuId() const { return m_nMenuId; }
-    // Document kinds add their own menus where a menu has an extension point.
-    using MenuExtension = std::function<void(CMainFrame& frame, int menuId, QMenuBar* bar)>;
-    static void AddMenuExtension(MenuExtension extension);
 
     QToolBar* ToolBar() const { return m_pToolBar; }
     // Status bar panes: 0 message, 1 model line of the active document,
@@ -68,7 +68,7 @@ public:
 
     // Model line 1-3 (1 rk-3100G keypad, 2 rk-3100/RKC-5600, 3 SYMBOLA RK).
     int GetModelLine() const { return m_nModelLine; }
-    // 40400-40402.
+    // kCmdModelLine1-3.
     void OnModelLine(int command);
 
     // The keypad window comes from the editor; until one is registered the
@@ -83,14 +83,14 @@ public:
     int KeypadLeft() const { return m_nKeypadLeft; }
     int KeypadTop() const { return m_nKeypadTop; }
 
-    // 57650-57652: stores the arrangement and applies it.
+    // Cascade or a tiling: stores the arrangement and applies it.
     void ArrangeWindows(int command);
     void ApplyArrangement(int command);
-    // 57649: minimised windows in a row along the bottom.
+    // kCmdWindowArrange: minimised windows in a row along the bottom.
     void ArrangeIcons();
     // A view went: tilings are applied again to the windows that are left.
     void OnViewDestroyed();
-    // 40500.
+    // kCmdCloseAll.
     void CloseAll();
 
     void UpdateFrameTitle();
@@ -116,7 +116,7 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void NotePlacement(bool noteRect);
     void NoteSettingsOnClose();
-    std::vector<CCommandTarget*> RouteTargets() const;
+    CCommandRoute Route() const;
 
     CVx380App* m_pApp;
     QMdiArea* m_pMdiArea = nullptr;

@@ -8,14 +8,15 @@
 #include "platform/TickCount.h"
 #include "ui/app/CAboutDialog.h"
 #include "ui/app/CMainFrame.h"
-#include "ui/app/CRkChildFrame.h"
-#include "ui/app/CRkDocument.h"
-#include "ui/app/CRkMultiDocTemplate.h"
-#include "ui/app/CRkView.h"
 #include "ui/app/CShellRegistration.h"
 #include "ui/app/CSingleInstance.h"
 #include "ui/app/CSplashWindow.h"
-#include "ui/app/MenuTables.h"
+#include "ui/app/Pictures.h"
+#include "ui/docview/CRkChildFrame.h"
+#include "ui/docview/CRkDocument.h"
+#include "ui/docview/CRkMultiDocTemplate.h"
+#include "ui/docview/CRkView.h"
+#include "ui/docview/CommandIds.h"
 #include "platform/MessageIds.h"
 
 #include <QApplication>
@@ -100,28 +101,27 @@ void CVx380App::RegisterCommands()
         ui.Enable(m_pCatalogTemplate && m_pCatalogTemplate->CanCreateDocuments());
     };
     AddCommand(
-        40100, [this](int) { NewDocument(m_pCatalogTemplate, 4, nullptr); }, canMakeCatalogs);
+        kCmdNewRk3100, [this](int) { m_pCatalogTemplate->NewDocument(4); }, canMakeCatalogs);
     AddCommand(
-        40101, [this](int) { NewDocument(m_pCatalogTemplate, 5, nullptr); }, canMakeCatalogs);
+        kCmdNewSymbola, [this](int) { m_pCatalogTemplate->NewDocument(5); }, canMakeCatalogs);
     AddCommand(
-        57601, [this](int) { OnFileOpen(); },
+        kCmdFileOpen, [this](int) { OnFileOpen(); },
         [this](CCmdUI& ui) {
             bool any = false;
             for (CRkMultiDocTemplate* t : m_templates)
                 any = any || t->CanCreateDocuments();
             ui.Enable(any);
         });
-    AddCommand(57606, [this](int) { OnPrintSetup(); });
-    AddCommand(57664, [this](int) { OnAbout(); });
+    AddCommand(kCmdPrintSetup, [this](int) { OnPrintSetup(); });
+    AddCommand(kCmdAppAbout, [this](int) { OnAbout(); });
     AddCommandRange(
-        kFirstRecentFileCommand, kLastRecentFileCommand, [this](int id) { OnOpenRecentFile(id); },
+        kCmdRecentFileFirst, kCmdRecentFileLast, [this](int id) { OnOpenRecentFile(id); },
         [this](CCmdUI& ui) {
-            ui.Enable(ui.m_nID - kFirstRecentFileCommand <
+            ui.Enable(ui.m_nID - kCmdRecentFileFirst <
                       static_cast<int>(m_settings.recentFiles.size()));
         });
-    // 40103 CSV import, 40201 receive, 40202 screen capture and 40203 port
-    // are added here by the transfer and CSV code; until then they show
-    // disabled.
+    // CSV import, receive, screen capture and port are added here by the
+    // transfer and CSV code; until then they show disabled.
 }
 
 bool CVx380App::InitInstance(const QStringList& arguments)
@@ -179,9 +179,9 @@ bool CVx380App::InitInstance(const QStringList& arguments)
     m_pDragList->reserve(10);
 
     // 6. Document templates.
-    m_pCatalogTemplate = new CRkMultiDocTemplate(1002);
-    m_pTextTemplate = new CRkMultiDocTemplate(1003);
-    m_pImageTemplate = new CRkMultiDocTemplate(1004);
+    m_pCatalogTemplate = new CRkMultiDocTemplate(1002, this);
+    m_pTextTemplate = new CRkMultiDocTemplate(1003, this);
+    m_pImageTemplate = new CRkMultiDocTemplate(1004, this);
     m_templates = {m_pCatalogTemplate, m_pTextTemplate, m_pImageTemplate};
     RegisterDocumentKinds(*this);
     if (m_options.afterTemplates)
@@ -194,7 +194,8 @@ bool CVx380App::InitInstance(const QStringList& arguments)
     m_nMatchCase = 0;
     m_nSearchDown = 1;
 
-    // 8. Main frame.
+    // 8. Main frame. Child windows and dialogs show the program icon too.
+    QApplication::setWindowIcon(ProgramIcon());
     m_pMainFrame = new CMainFrame(this);
     if (!m_pMainFrame->Create()) {
         delete m_pMainFrame;
@@ -205,11 +206,11 @@ bool CVx380App::InitInstance(const QStringList& arguments)
 
     // 9. Bars and keypad as they were.
     if (!m_settings.toolBar)
-        m_pMainFrame->RouteCommand(59392);
+        m_pMainFrame->RouteCommand(kCmdViewToolBar);
     if (!m_settings.statusBar)
-        m_pMainFrame->RouteCommand(59393);
+        m_pMainFrame->RouteCommand(kCmdViewStatusBar);
     if (m_settings.keypadShown)
-        m_pMainFrame->RouteCommand(40300);
+        m_pMainFrame->RouteCommand(kCmdViewKeypad);
     m_pMainFrame->UpdateCommandUI();
 
     // 10. Start-up picture.
@@ -259,9 +260,11 @@ int CVx380App::ExitInstance()
             CPortSettings::Application().Save(profile);
         });
 
-    // Documents go with their windows, then the templates.
-    delete m_pMainFrame;
+    // Documents go with their windows, then the templates. The views that
+    // go with the frame find no frame to report to.
+    CMainFrame* frame = m_pMainFrame;
     m_pMainFrame = nullptr;
+    delete frame;
     for (CRkMultiDocTemplate* docTemplate : m_templates)
         delete docTemplate;
     m_templates.clear();
@@ -317,21 +320,6 @@ CRkDocument* CVx380App::OpenDocumentFile(const QString& path)
     return best->OpenDocumentFile(path);
 }
 
-CRkDocument* CVx380App::NewDocument(CRkMultiDocTemplate* docTemplate, int16_t family,
-                                    void* content, void** leftOver)
-{
-    if (leftOver)
-        *leftOver = content;
-    if (!docTemplate)
-        return nullptr;
-    docTemplate->SetRequest(family, content);
-    CRkDocument* document = docTemplate->OpenDocumentFile(QString());
-    void* left = docTemplate->TakeRequestContent();
-    if (leftOver)
-        *leftOver = left;
-    return document;
-}
-
 bool CVx380App::SaveAllModified()
 {
     for (CRkMultiDocTemplate* docTemplate : m_templates) {
@@ -351,14 +339,26 @@ void CVx380App::CloseAllDocuments()
 
 void CVx380App::AddToRecentFileList(const QString& path)
 {
+    UpdateRecentFiles(path, true);
+}
+
+void CVx380App::RemoveFromRecentFileList(const QString& path)
+{
+    UpdateRecentFiles(path, false);
+}
+
+void CVx380App::UpdateRecentFiles(const QString& path, bool toFront)
+{
     if (path.isEmpty())
         return;
     std::string file = QFileInfo(path).absoluteFilePath().toStdString();
     auto& files = m_settings.recentFiles;
     files.erase(std::remove(files.begin(), files.end(), file), files.end());
-    files.insert(files.begin(), file);
-    if (files.size() > static_cast<size_t>(CAppSettings::kMaxRecentFiles))
-        files.resize(CAppSettings::kMaxRecentFiles);
+    if (toFront) {
+        files.insert(files.begin(), file);
+        if (files.size() > static_cast<size_t>(CAppSettings::kMaxRecentFiles))
+            files.resize(CAppSettings::kMaxRecentFiles);
+    }
     if (m_pMainFrame)
         m_pMainFrame->LoadMenu(m_pMainFrame->CurrentMenuId());
 }
@@ -373,17 +373,49 @@ QStringList CVx380App::RecentFiles() const
 
 void CVx380App::OnOpenRecentFile(int command)
 {
-    int index = command - kFirstRecentFileCommand;
+    int index = command - kCmdRecentFileFirst;
     if (index < 0 || index >= static_cast<int>(m_settings.recentFiles.size()))
         return;
     QString path = QString::fromStdString(m_settings.recentFiles[index]);
-    if (!OpenDocumentFile(path)) {
-        // A file that cannot be opened any more leaves the list.
-        auto& files = m_settings.recentFiles;
-        files.erase(std::remove(files.begin(), files.end(), path.toStdString()), files.end());
-        if (m_pMainFrame)
-            m_pMainFrame->LoadMenu(m_pMainFrame->CurrentMenuId());
-    }
+    if (!OpenDocumentFile(path))
+        RemoveFromRecentFileList(path); // it cannot be opened any more
+}
+
+// ---------------------------------------------------------------------------
+// The host of the documents and views
+
+QMdiArea* CVx380App::MdiArea() const
+{
+    return m_pMainFrame ? m_pMainFrame->MdiArea() : nullptr;
+}
+
+CRkView* CVx380App::GetActiveView() const
+{
+    return m_pMainFrame ? m_pMainFrame->GetActiveView() : nullptr;
+}
+
+void CVx380App::OnDocumentTitleChanged(CRkDocument*)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateFrameTitle();
+}
+
+void CVx380App::ShowModelLine(int family)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->SetModelLinePane(family);
+}
+
+void CVx380App::ArrangeWindows(int command)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->ArrangeWindows(command);
+}
+
+void CVx380App::OnViewDestroyed(CRkView*)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->OnViewDestroyed();
 }
 
 void CVx380App::OnFileOpen()

@@ -7,8 +7,9 @@
 
 #include "items/CTelvaObject.h"
 #include "platform/AppSettings.h"
-#include "ui/app/CCommandTarget.h"
 #include "ui/app/CSplashWindow.h"
+#include "ui/docview/CCommandTarget.h"
+#include "ui/docview/IDocViewHost.h"
 
 #include <QDialog>
 #include <QFont>
@@ -30,7 +31,7 @@ class CRkMultiDocTemplate;
 class CSingleInstance;
 class QPrinter;
 
-class CVx380App : public QObject, public CCommandTarget {
+class CVx380App : public QObject, public CCommandTarget, public IDocViewHost {
     Q_OBJECT
 public:
     struct Options {
@@ -71,7 +72,6 @@ public:
     CRkMultiDocTemplate* CatalogTemplate() const { return m_pCatalogTemplate; }
     CRkMultiDocTemplate* TextTemplate() const { return m_pTextTemplate; }
     CRkMultiDocTemplate* ImageTemplate() const { return m_pImageTemplate; }
-    const std::vector<CRkMultiDocTemplate*>& Templates() const { return m_templates; }
 
     // Application-wide lists of the catalog views (copy and drag).
     CItemList* CopyList() const { return m_pCopyList; }
@@ -80,17 +80,24 @@ public:
     // Opens a file as a document; the templates decide which kind. A file
     // that is open already is brought to the front.
     CRkDocument* OpenDocumentFile(const QString& path);
-    // Asks a template for a new document with a model line (4 or 5) and
-    // initial content; content the document did not take is returned in
-    // *leftOver (the caller still owns it).
-    CRkDocument* NewDocument(CRkMultiDocTemplate* docTemplate, int16_t family, void* content,
-                             void** leftOver = nullptr);
     // Asks every document to save its changes; false when one refused.
     bool SaveAllModified();
     void CloseAllDocuments();
 
-    void AddToRecentFileList(const QString& path);
     QStringList RecentFiles() const;
+
+    // What the document/view layer asks of the program.
+    QMdiArea* MdiArea() const override;
+    CRkView* GetActiveView() const override;
+    const std::vector<CRkMultiDocTemplate*>& Templates() const override { return m_templates; }
+    void AddToRecentFileList(const QString& path) override;
+    void RemoveFromRecentFileList(const QString& path) override;
+    void OnDocumentTitleChanged(CRkDocument* document) override;
+    void ShowModelLine(int family) override;
+    void ArrangeWindows(int command) override;
+    void OnViewDestroyed(CRkView* view) override;
+    CloseAllState GetCloseAllState() const override { return m_closeAllState; }
+    void SetCloseAllState(CloseAllState state) override { m_closeAllState = state; }
 
     // The printer the print commands and the printer set-up share.
     QPrinter* Printer();
@@ -106,8 +113,6 @@ public:
     // Another copy was started with these arguments.
     void OnArgumentsFromOtherCopy(const QStringList& arguments);
 
-    // Close-all state: 0 none, 1 closing all, 2 save the rest, 3 close the rest.
-    int m_nCloseAllState = 0;
     // Find and replace of the program editor.
     QPointer<QDialog> m_pFindDialog;
     int m_nFindCommand = 0;
@@ -125,6 +130,8 @@ private:
     void OnAbout();
     void OnPrintSetup();
     void OnOpenRecentFile(int command);
+    // Moves the file to the front of the recent-file list, or out of it.
+    void UpdateRecentFiles(const QString& path, bool toFront);
 
     Options m_options;
     std::string m_settingsPath;
@@ -137,6 +144,7 @@ private:
     std::vector<CRkMultiDocTemplate*> m_templates;
     CItemList* m_pCopyList = nullptr;
     CItemList* m_pDragList = nullptr;
+    CloseAllState m_closeAllState = CloseAllState::None;
     std::unique_ptr<QPrinter> m_pPrinter;
     QPointer<CSplashWindow> m_pSplash;
     uint32_t m_dwStartTicks = 0;

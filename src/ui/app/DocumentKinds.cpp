@@ -1,17 +1,18 @@
 #include "ui/app/CVx380App.h"
 
-#include "ui/app/CRkMultiDocTemplate.h"
+#include "ui/docview/CRkMultiDocTemplate.h"
 
-// The document kinds tell the templates which classes they are made of:
+// The one place where the program learns its document kinds. Each window
+// folder offers one registration call for the template of its kind, made
+// here, for example
 //
-//   app.CatalogTemplate()->SetFactories(
-//       [] { return new CCatalogDoc; },
-//       [](CRkDocument* d) { return new CCatalogView(static_cast<CCatalogDoc*>(d)); },
-//       [] { return new CCatalogFrame; });
+//   RegisterDocumentKind<CCatalogDoc, CCatalogView, CCatalogFrame>(*app.CatalogTemplate());
 //
-// and likewise TextTemplate() (CTextDoc, CTextView, CTextFrame) and
-// ImageTemplate() (CImageDoc, CImageView, CImageFrame). A template without
-// classes makes no documents, and the commands that need them stay disabled.
+// or a function of the folder's own (e.g. RegisterTextKind(*app.TextTemplate())) that
+// also gives the template the kind's menus (SetMenuExtension). Likewise
+// TextTemplate() (CTextDoc, CTextView, CTextFrame) and ImageTemplate()
+// (CImageDoc, CImageView, CImageFrame). A template without classes makes no
+// documents, and the commands that need them stay disabled.
 void RegisterDocumentKinds(CVx380App& app)
 {
     (void)app;

@@ -10,122 +10,138 @@ using K = MenuEntryKind;
 #define END {K::End, 0, nullptr}
 #define ITEM(n) {K::Item, n, nullptr}
 #define SEP {K::Separator, 0, nullptr}
-#define RECENT {K::RecentFiles, kFirstRecentFileCommand, nullptr}
+#define RECENT {K::RecentFiles, kCmdRecentFileFirst, nullptr}
 
 // No document open.
 const MenuEntry kMenu1000[] = {
     POPUP("menu.file"),
-        POPUP("menu.new"), ITEM(40100), ITEM(40101), END,
-        ITEM(57601),
+        POPUP("menu.new"), ITEM(kCmdNewRk3100), ITEM(kCmdNewSymbola), END,
+        ITEM(kCmdFileOpen),
         SEP,
-        ITEM(40102), ITEM(40103),
+        ITEM(kCmdCsvExport), ITEM(kCmdCsvImport),
         SEP,
-        ITEM(57606),
+        ITEM(kCmdPrintSetup),
         SEP,
         RECENT,
         SEP,
-        ITEM(57665),
+        ITEM(kCmdAppExit),
     END,
-    POPUP("menu.link"), ITEM(40201), ITEM(40202), SEP, ITEM(40203), END,
-    POPUP("menu.view"), ITEM(59392), ITEM(59393), SEP, ITEM(40300), END,
+    POPUP("menu.link"), ITEM(kCmdReceive), ITEM(kCmdScreenCapture), SEP, ITEM(kCmdPort), END,
+    POPUP("menu.view"),
+        ITEM(kCmdViewToolBar), ITEM(kCmdViewStatusBar), SEP, ITEM(kCmdViewKeypad),
+    END,
     POPUP("menu.tools"),
-        POPUP("menu.calctype"), ITEM(40401), ITEM(40402), END,
+        POPUP("menu.calctype"), ITEM(kCmdModelLine2), ITEM(kCmdModelLine3), END,
     END,
-    POPUP("menu.help"), ITEM(57666), ITEM(57667), SEP, ITEM(57664), END,
+    POPUP("menu.help"), ITEM(kCmdHelpIndex), ITEM(kCmdHelpUsing), SEP, ITEM(kCmdAppAbout), END,
 };
 
 // Catalog documents.
 const MenuEntry kMenu1002[] = {
     POPUP("menu.file"),
-        POPUP("menu.new"), ITEM(40100), ITEM(40101), END,
-        ITEM(57601), ITEM(57602), ITEM(57603), ITEM(57604),
+        POPUP("menu.new"), ITEM(kCmdNewRk3100), ITEM(kCmdNewSymbola), END,
+        ITEM(kCmdFileOpen), ITEM(kCmdFileClose), ITEM(kCmdFileSave), ITEM(kCmdFileSaveAs),
         SEP,
-        ITEM(40000),
+        ITEM(kCmdDeleteFile),
         SEP,
-        ITEM(40102), ITEM(40103),
+        ITEM(kCmdCsvExport), ITEM(kCmdCsvImport),
         SEP,
-        ITEM(57606),
+        ITEM(kCmdPrintSetup),
         SEP,
         RECENT,
         SEP,
-        ITEM(57665),
+        ITEM(kCmdAppExit),
     END,
     POPUP("menu.edit"),
-        ITEM(57635), ITEM(57634), ITEM(57637), ITEM(57632), SEP, ITEM(57642),
+        ITEM(kCmdEditCut), ITEM(kCmdEditCopy), ITEM(kCmdEditPaste), ITEM(kCmdEditClear), SEP,
+        ITEM(kCmdEditSelectAll),
     END,
-    POPUP("menu.item"), ITEM(40110), ITEM(40120), END,
-    POPUP("menu.link"), ITEM(40200), ITEM(40201), ITEM(40202), SEP, ITEM(40203), END,
-    POPUP("menu.view"), ITEM(59392), ITEM(59393), SEP, ITEM(40300), END,
+    POPUP("menu.item"), ITEM(kCmdItemNew), ITEM(kCmdItemOpen), END,
+    POPUP("menu.link"),
+        ITEM(kCmdSend), ITEM(kCmdReceive), ITEM(kCmdScreenCapture), SEP, ITEM(kCmdPort),
+    END,
+    POPUP("menu.view"),
+        ITEM(kCmdViewToolBar), ITEM(kCmdViewStatusBar), SEP, ITEM(kCmdViewKeypad),
+    END,
     POPUP("menu.tools"),
-        POPUP("menu.calctype"), ITEM(40401), ITEM(40402), END,
+        POPUP("menu.calctype"), ITEM(kCmdModelLine2), ITEM(kCmdModelLine3), END,
     END,
     POPUP("menu.window"),
-        ITEM(57650), ITEM(57651), ITEM(57652), ITEM(57649), SEP, ITEM(40500),
+        ITEM(kCmdWindowCascade), ITEM(kCmdWindowTileHorz), ITEM(kCmdWindowTileVert),
+        ITEM(kCmdWindowArrange), SEP, ITEM(kCmdCloseAll),
     END,
-    POPUP("menu.help"), ITEM(57666), ITEM(57667), SEP, ITEM(57664), END,
+    POPUP("menu.help"), ITEM(kCmdHelpIndex), ITEM(kCmdHelpUsing), SEP, ITEM(kCmdAppAbout), END,
 };
 
 // Program text documents; the calculator command menus are added by the
 // editor at the extension point.
 const MenuEntry kMenu1003[] = {
     POPUP("menu.file"),
-        POPUP("menu.new"), ITEM(40100), ITEM(40101), END,
-        ITEM(57601), ITEM(57602), ITEM(57603),
+        POPUP("menu.new"), ITEM(kCmdNewRk3100), ITEM(kCmdNewSymbola), END,
+        ITEM(kCmdFileOpen), ITEM(kCmdFileClose), ITEM(kCmdFileSave),
         SEP,
-        ITEM(40103),
+        ITEM(kCmdCsvImport),
         SEP,
-        ITEM(57607), ITEM(57608), ITEM(57606),
+        ITEM(kCmdFilePrint), ITEM(kCmdPrintPreview), ITEM(kCmdPrintSetup),
         SEP,
         RECENT,
         SEP,
-        ITEM(57665),
+        ITEM(kCmdAppExit),
     END,
     POPUP("menu.edit"),
-        ITEM(57635), ITEM(57634), ITEM(57637), ITEM(57632), SEP, ITEM(57642), SEP, ITEM(57641),
+        ITEM(kCmdEditCut), ITEM(kCmdEditCopy), ITEM(kCmdEditPaste), ITEM(kCmdEditClear), SEP,
+        ITEM(kCmdEditSelectAll), SEP, ITEM(kCmdEditReplace),
     END,
-    POPUP("menu.link"), ITEM(40201), ITEM(40202), SEP, ITEM(40203), END,
+    POPUP("menu.link"), ITEM(kCmdReceive), ITEM(kCmdScreenCapture), SEP, ITEM(kCmdPort), END,
     POPUP("menu.view"),
-        ITEM(59392), ITEM(59393), SEP, ITEM(40300), SEP,
+        ITEM(kCmdViewToolBar), ITEM(kCmdViewStatusBar), SEP, ITEM(kCmdViewKeypad), SEP,
         POPUP("menu.fontsize"),
-            ITEM(40410), ITEM(40411), ITEM(40412), ITEM(40413),
-            ITEM(40414), ITEM(40415), ITEM(40416), ITEM(40417),
+            ITEM(kCmdFontSizeFirst), ITEM(kCmdFontSizeFirst + 1), ITEM(kCmdFontSizeFirst + 2),
+            ITEM(kCmdFontSizeFirst + 3), ITEM(kCmdFontSizeFirst + 4), ITEM(kCmdFontSizeFirst + 5),
+            ITEM(kCmdFontSizeFirst + 6), ITEM(kCmdFontSizeLast),
         END,
     END,
     {K::Extension, 1003, nullptr},
     POPUP("menu.tools"),
-        POPUP("menu.calctype"), ITEM(40401), ITEM(40402), END,
+        POPUP("menu.calctype"), ITEM(kCmdModelLine2), ITEM(kCmdModelLine3), END,
     END,
     POPUP("menu.window"),
-        ITEM(57650), ITEM(57651), ITEM(57652), ITEM(57649), SEP, ITEM(40500),
+        ITEM(kCmdWindowCascade), ITEM(kCmdWindowTileHorz), ITEM(kCmdWindowTileVert),
+        ITEM(kCmdWindowArrange), SEP, ITEM(kCmdCloseAll),
     END,
-    POPUP("menu.help"), ITEM(57666), ITEM(57667), SEP, ITEM(57664), END,
+    POPUP("menu.help"), ITEM(kCmdHelpIndex), ITEM(kCmdHelpUsing), SEP, ITEM(kCmdAppAbout), END,
 };
 
 // Image documents.
 const MenuEntry kMenu1004[] = {
     POPUP("menu.file"),
-        POPUP("menu.new"), ITEM(40100), ITEM(40101), END,
-        ITEM(57601), ITEM(57602), ITEM(57603), ITEM(57604),
+        POPUP("menu.new"), ITEM(kCmdNewRk3100), ITEM(kCmdNewSymbola), END,
+        ITEM(kCmdFileOpen), ITEM(kCmdFileClose), ITEM(kCmdFileSave), ITEM(kCmdFileSaveAs),
         SEP,
-        ITEM(40103),
+        ITEM(kCmdCsvImport),
         SEP,
-        ITEM(57607), ITEM(57608), ITEM(57606),
-        POPUP("menu.printsize"), ITEM(40420), ITEM(40421), ITEM(40422), END,
+        ITEM(kCmdFilePrint), ITEM(kCmdPrintPreview), ITEM(kCmdPrintSetup),
+        POPUP("menu.printsize"),
+            ITEM(kCmdPrintScale100), ITEM(kCmdPrintScale400), ITEM(kCmdPrintScale1600),
+        END,
         SEP,
         RECENT,
         SEP,
-        ITEM(57665),
+        ITEM(kCmdAppExit),
     END,
-    POPUP("menu.edit"), ITEM(57634), END,
-    POPUP("menu.link"), ITEM(40201), ITEM(40202), SEP, ITEM(40203), END,
-    POPUP("menu.view"), ITEM(59392), ITEM(59393), SEP, ITEM(40300), END,
+    POPUP("menu.edit"), ITEM(kCmdEditCopy), END,
+    POPUP("menu.link"), ITEM(kCmdReceive), ITEM(kCmdScreenCapture), SEP, ITEM(kCmdPort), END,
+    POPUP("menu.view"),
+        ITEM(kCmdViewToolBar), ITEM(kCmdViewStatusBar), SEP, ITEM(kCmdViewKeypad),
+    END,
     POPUP("menu.tools"),
-        POPUP("menu.calctype"), ITEM(40401), ITEM(40402), END,
+        POPUP("menu.calctype"), ITEM(kCmdModelLine2), ITEM(kCmdModelLine3), END,
     END,
     POPUP("menu.window"),
-        ITEM(57650), ITEM(57651), ITEM(57652), ITEM(57649), SEP, ITEM(40500),
+        ITEM(kCmdWindowCascade), ITEM(kCmdWindowTileHorz), ITEM(kCmdWindowTileVert),
+        ITEM(kCmdWindowArrange), SEP, ITEM(kCmdCloseAll),
     END,
-    POPUP("menu.help"), ITEM(57666), ITEM(57667), SEP, ITEM(57664), END,
+    POPUP("menu.help"), ITEM(kCmdHelpIndex), ITEM(kCmdHelpUsing), SEP, ITEM(kCmdAppAbout), END,
 };
 
 #undef POPUP
@@ -147,17 +163,19 @@ constexpr QKeyCombination Alt(Qt::Key k) { return Qt::ALT | k; }
 constexpr QKeyCombination Plain(Qt::Key k) { return QKeyCombination(k); }
 
 #define COMMON_ACCELERATORS                                                                    \
-    {Ctrl(Qt::Key_C), 57634}, {Ctrl(Qt::Key_O), 57601}, {Ctrl(Qt::Key_P), 57607},             \
-        {Ctrl(Qt::Key_S), 57603}, {Ctrl(Qt::Key_V), 57637}, {Ctrl(Qt::Key_X), 57635},         \
-        {Ctrl(Qt::Key_Z), 57643}, {Alt(Qt::Key_Backspace), 57643},                            \
-        {Shift(Qt::Key_Delete), 57635}, {Ctrl(Qt::Key_Insert), 57634},                        \
-        {Shift(Qt::Key_Insert), 57637}, {Plain(Qt::Key_F1), 57669},                           \
-        {Shift(Qt::Key_F1), 57668}, {Plain(Qt::Key_F6), 57680}, {Shift(Qt::Key_F6), 57681}
+    {Ctrl(Qt::Key_C), kCmdEditCopy}, {Ctrl(Qt::Key_O), kCmdFileOpen},                              \
+        {Ctrl(Qt::Key_P), kCmdFilePrint}, {Ctrl(Qt::Key_S), kCmdFileSave},                         \
+        {Ctrl(Qt::Key_V), kCmdEditPaste}, {Ctrl(Qt::Key_X), kCmdEditCut},                          \
+        {Ctrl(Qt::Key_Z), kCmdEditUndo}, {Alt(Qt::Key_Backspace), kCmdEditUndo},                   \
+        {Shift(Qt::Key_Delete), kCmdEditCut}, {Ctrl(Qt::Key_Insert), kCmdEditCopy},                \
+        {Shift(Qt::Key_Insert), kCmdEditPaste}, {Plain(Qt::Key_F1), kCmdHelp},                     \
+        {Shift(Qt::Key_F1), kCmdContextHelp}, {Plain(Qt::Key_F6), kCmdNextPane},                   \
+        {Shift(Qt::Key_F6), kCmdPrevPane}
 
 const AccelEntry kAccel1000[] = {COMMON_ACCELERATORS};
-const AccelEntry kAccel1002[] = {COMMON_ACCELERATORS, {Plain(Qt::Key_Delete), 57632}};
-const AccelEntry kAccel1003[] = {COMMON_ACCELERATORS, {Plain(Qt::Key_Delete), 57632},
-                                 {Ctrl(Qt::Key_H), 57641}};
+const AccelEntry kAccel1002[] = {COMMON_ACCELERATORS, {Plain(Qt::Key_Delete), kCmdEditClear}};
+const AccelEntry kAccel1003[] = {COMMON_ACCELERATORS, {Plain(Qt::Key_Delete), kCmdEditClear},
+                                 {Ctrl(Qt::Key_H), kCmdEditReplace}};
 
 #undef COMMON_ACCELERATORS
 
@@ -169,8 +187,9 @@ const AccelResource kAccels[] = {
 
 } // namespace
 
-const int g_toolbarButtons[] = {57601, 57603, 0,     57634, 57637, 57607, 0,    40201,
-                                40202, 40200, 0,     40103, 40102, 0,     57664};
+const int g_toolbarButtons[] = {
+    kCmdFileOpen,      kCmdFileSave, 0, kCmdEditCopy,  kCmdEditPaste, kCmdFilePrint, 0, kCmdReceive,
+    kCmdScreenCapture, kCmdSend,     0, kCmdCsvImport, kCmdCsvExport, 0,             kCmdAppAbout};
 const size_t g_toolbarButtonCount = std::size(g_toolbarButtons);
 
 const MenuResource* FindMenuResource(int id)

@@ -3,6 +3,8 @@
 // Menu 1000 is used while no document is open, 1002 for catalog documents,
 // 1003 for program text documents, 1004 for image documents.
 
+#include "ui/docview/CommandIds.h"
+
 #include <QKeyCombination>
 
 #include <cstddef>
@@ -12,7 +14,7 @@ enum class MenuEntryKind {
     End,
     Item, // command `command`; text "menu.<menu>.cmd.<n>", else "menu.cmd.<n>"
     Separator,
-    RecentFiles, // the recent-file entries (57616 ...)
+    RecentFiles, // the recent-file entries (kCmdRecentFileFirst ...)
     Extension, // where the document kinds add menus of their own (menu 1003)
 };
 
@@ -49,7 +51,3 @@ const AccelResource* FindAccelResource(int id);
 // Toolbar 1000: 15 positions, 0 = gap.
 extern const int g_toolbarButtons[];
 extern const size_t g_toolbarButtonCount;
-
-// The recent-file commands.
-constexpr int kFirstRecentFileCommand = 57616;
-constexpr int kLastRecentFileCommand = 57631;

@@ -1,6 +1,7 @@
 #include "ui/app/Pictures.h"
 
 #include "platform/StringTable.h"
+#include "ui/docview/CommandIds.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -86,7 +87,7 @@ void DrawTable(QPainter& p, QRect r)
 void Draw(int command, QPainter& p)
 {
     switch (command) {
-    case 57601: { // open: a folder
+    case kCmdFileOpen: { // open: a folder
         p.setPen(kInk);
         p.setBrush(kYellow);
         QPolygon back;
@@ -99,7 +100,7 @@ void Draw(int command, QPainter& p)
         p.drawPolygon(front);
         break;
     }
-    case 57603: // save: a diskette
+    case kCmdFileSave: // save: a diskette
         p.setPen(kInk);
         p.setBrush(kBlue);
         p.drawRect(1, 1, 13, 13);
@@ -108,11 +109,11 @@ void Draw(int command, QPainter& p)
         p.setBrush(QColor(192, 192, 192));
         p.drawRect(3, 9, 9, 5);
         break;
-    case 57634: // copy: two pages
+    case kCmdEditCopy: // copy: two pages
         DrawPage(p, QRect(1, 1, 8, 10));
         DrawPage(p, QRect(6, 5, 8, 10));
         break;
-    case 57637: // paste: a clipboard with a page
+    case kCmdEditPaste: // paste: a clipboard with a page
         p.setPen(kInk);
         p.setBrush(QColor(160, 112, 48));
         p.drawRect(1, 2, 10, 12);
@@ -120,7 +121,7 @@ void Draw(int command, QPainter& p)
         p.drawRect(4, 1, 4, 2);
         DrawPage(p, QRect(7, 6, 7, 9));
         break;
-    case 57607: // print: a printer
+    case kCmdFilePrint: // print: a printer
         p.setPen(kInk);
         p.setBrush(kPaper);
         p.drawRect(4, 1, 7, 5);
@@ -131,11 +132,11 @@ void Draw(int command, QPainter& p)
         p.setPen(kGreen);
         p.drawPoint(12, 8);
         break;
-    case 40201: // receive: from the calculator
+    case kCmdReceive: // receive: from the calculator
         DrawCalculator(p, QRect(0, 1, 8, 14));
         DrawArrow(p, QPoint(9, 8), QPoint(13, 8), kGreen);
         break;
-    case 40202: // screen capture: a screen with a picture
+    case kCmdScreenCapture: // screen capture: a screen with a picture
         p.setPen(kInk);
         p.setBrush(kScreen);
         p.drawRect(1, 2, 13, 10);
@@ -146,19 +147,19 @@ void Draw(int command, QPainter& p)
         p.setBrush(kBody);
         p.drawRect(5, 12, 5, 2);
         break;
-    case 40200: // send: to the calculator
+    case kCmdSend: // send: to the calculator
         DrawCalculator(p, QRect(8, 1, 8, 14));
         DrawArrow(p, QPoint(1, 8), QPoint(5, 8), kRed);
         break;
-    case 40103: // CSV import: table with an arrow in
+    case kCmdCsvImport: // CSV import: table with an arrow in
         DrawTable(p, QRect(5, 1, 10, 14));
         DrawArrow(p, QPoint(0, 8), QPoint(3, 8), kGreen);
         break;
-    case 40102: // CSV export: table with an arrow out
+    case kCmdCsvExport: // CSV export: table with an arrow out
         DrawTable(p, QRect(0, 1, 10, 14));
         DrawArrow(p, QPoint(11, 8), QPoint(13, 8), kRed);
         break;
-    case 57664: { // about: a question mark
+    case kCmdAppAbout: { // about: a question mark
         p.setPen(QPen(kBlue, 2));
         p.setBrush(Qt::NoBrush);
         QPainterPath path;

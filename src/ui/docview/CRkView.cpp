@@ -1,18 +1,20 @@
-#include "ui/app/CRkView.h"
+#include "ui/docview/CRkView.h"
 
-#include "ui/app/CMainFrame.h"
-#include "ui/app/CRkChildFrame.h"
-#include "ui/app/CRkDocument.h"
-#include "ui/app/CRkMultiDocTemplate.h"
+#include "ui/docview/CRkChildFrame.h"
+#include "ui/docview/CRkDocument.h"
+#include "ui/docview/CRkMultiDocTemplate.h"
+#include "ui/docview/CommandIds.h"
+#include "ui/docview/IDocViewHost.h"
 
-CRkView::CRkView(CRkDocument* document, QWidget* parent) : QWidget(parent), m_pDocument(document)
+CRkView::CRkView(CRkDocument* document, QWidget* parent)
+    : QWidget(parent), m_pDocument(document), m_pHost(document ? document->Host() : nullptr)
 {
     if (m_pDocument)
         m_pDocument->AddView(this);
     // Cascade and tiling are view commands for every kind of document.
-    AddCommandRange(57650, 57652, [](int id) {
-        if (CMainFrame* frame = CRkMultiDocTemplate::GetMainFrame())
-            frame->ArrangeWindows(id);
+    AddCommandRange(kCmdWindowCascade, kCmdWindowTileVert, [this](int id) {
+        if (m_pHost)
+            m_pHost->ArrangeWindows(id);
     });
 }
 
@@ -22,8 +24,8 @@ CRkView::~CRkView()
         m_pDocument = nullptr;
         document->RemoveView(this);
     }
-    if (CMainFrame* frame = CRkMultiDocTemplate::GetMainFrame())
-        frame->OnViewDestroyed();
+    if (m_pHost)
+        m_pHost->OnViewDestroyed(this);
 }
 
 CRkChildFrame* CRkView::GetParentFrame() const

@@ -3,7 +3,7 @@
 // title, path name, modified flag, its template and its views; documents
 // of the later kinds derive from it and replace the virtual operations.
 
-#include "ui/app/CCommandTarget.h"
+#include "ui/docview/CCommandTarget.h"
 
 #include <QString>
 
@@ -11,6 +11,7 @@
 
 class CRkMultiDocTemplate;
 class CRkView;
+class IDocViewHost;
 
 class CRkDocument : public CCommandTarget {
 public:
@@ -20,6 +21,8 @@ public:
     CRkDocument& operator=(const CRkDocument&) = delete;
 
     CRkMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    // The host of the template (null without one).
+    IDocViewHost* Host() const;
     const QString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const QString& title);
     const QString& GetPathName() const { return m_strPathName; }
@@ -30,7 +33,7 @@ public:
     virtual void SetModifiedFlag(bool modified = true);
 
     // Called for a new document; the template's request fields tell the
-    // model line and the initial content (Part of the template).
+    // model line and the initial content.
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
     virtual bool OnSaveDocument(const QString& path);

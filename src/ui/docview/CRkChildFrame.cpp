@@ -1,15 +1,21 @@
-#include "ui/app/CRkChildFrame.h"
+#include "ui/docview/CRkChildFrame.h"
 
-#include "ui/app/CRkDocument.h"
-#include "ui/app/CRkView.h"
-#include "ui/app/Pictures.h"
+#include "ui/docview/CRkDocument.h"
+#include "ui/docview/CRkView.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 
 CRkChildFrame::CRkChildFrame(QWidget* parent) : QMdiSubWindow(parent)
 {
+    // The icon is the program's (the application icon).
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(ProgramIcon());
+}
+
+CRkChildFrame* CRkChildFrame::ActiveIn(const QMdiArea* area)
+{
+    // The current window even while the main window itself is not active.
+    return area ? qobject_cast<CRkChildFrame*>(area->currentSubWindow()) : nullptr;
 }
 
 CRkChildFrame::~CRkChildFrame() = default;

@@ -1,9 +1,9 @@
 #pragma once
-// Command routing of our document/view layer. Every object that handles
+// Command tables of our document/view layer. Every object that handles
 // menu, toolbar or accelerator commands keeps a command table: command
-// number -> handler, plus an optional enabling handler. The main frame asks
-// the active view, its document, itself and the application in turn; a
-// command nobody handles is shown disabled.
+// number -> handler, plus an optional enabling handler. A CCommandRoute asks
+// the active view, its document, the main frame and the application in
+// turn; a command nobody handles is shown disabled.
 
 #include <QString>
 

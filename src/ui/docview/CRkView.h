@@ -2,12 +2,13 @@
 // Base of the program's views: a widget inside a child frame, showing one
 // document. Handles the window arrangement commands for every view kind.
 
-#include "ui/app/CCommandTarget.h"
+#include "ui/docview/CCommandTarget.h"
 
 #include <QWidget>
 
 class CRkDocument;
 class CRkChildFrame;
+class IDocViewHost;
 
 class CRkView : public QWidget, public CCommandTarget {
     Q_OBJECT
@@ -16,6 +17,9 @@ public:
     ~CRkView() override;
 
     CRkDocument* GetDocument() const { return m_pDocument; }
+    // The host of the document's template, kept for the view's lifetime
+    // (the document may go first).
+    IDocViewHost* Host() const { return m_pHost; }
     CRkChildFrame* GetParentFrame() const;
 
     // After the frame is made: shows the document for the first time.
@@ -28,4 +32,5 @@ public:
 private:
     friend class CRkDocument;
     CRkDocument* m_pDocument;
+    IDocViewHost* m_pHost;
 };

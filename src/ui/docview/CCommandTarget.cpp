@@ -1,4 +1,4 @@
-#include "ui/app/CCommandTarget.h"
+#include "ui/docview/CCommandTarget.h"
 
 const CCommandTarget::Entry* CCommandTarget::Find(int id) const
 {

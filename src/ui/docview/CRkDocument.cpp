@@ -1,13 +1,12 @@
-#include "ui/app/CRkDocument.h"
+#include "ui/docview/CRkDocument.h"
 
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "ui/app/CMainFrame.h"
-#include "ui/app/CRkChildFrame.h"
-#include "ui/app/CRkMultiDocTemplate.h"
-#include "ui/app/CRkView.h"
-#include "ui/app/CVx380App.h"
-#include "ui/app/MessageText.h"
+#include "ui/docview/CRkChildFrame.h"
+#include "ui/docview/CRkMultiDocTemplate.h"
+#include "ui/docview/CRkView.h"
+#include "ui/docview/IDocViewHost.h"
+#include "ui/docview/MessageText.h"
 
 #include <QFileInfo>
 
@@ -30,8 +29,8 @@ void CRkDocument::SetTitle(const QString& title)
     for (CRkView* view : m_views)
         if (CRkChildFrame* frame = view->GetParentFrame())
             frame->UpdateFrameTitle();
-    if (CMainFrame* main = CRkMultiDocTemplate::GetMainFrame())
-        main->UpdateFrameTitle();
+    if (IDocViewHost* host = Host())
+        host->OnDocumentTitleChanged(this);
 }
 
 void CRkDocument::SetPathName(const QString& path, bool addToRecent)
@@ -39,8 +38,13 @@ void CRkDocument::SetPathName(const QString& path, bool addToRecent)
     m_strPathName = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     if (addToRecent)
-        if (CVx380App* app = CVx380App::Instance())
-            app->AddToRecentFileList(m_strPathName);
+        if (IDocViewHost* host = Host())
+            host->AddToRecentFileList(m_strPathName);
+}
+
+IDocViewHost* CRkDocument::Host() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->Host() : nullptr;
 }
 
 void CRkDocument::SetModifiedFlag(bool modified)

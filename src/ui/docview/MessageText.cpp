@@ -1,4 +1,4 @@
-#include "ui/app/MessageText.h"
+#include "ui/docview/MessageText.h"
 
 #include <cstdio>
 

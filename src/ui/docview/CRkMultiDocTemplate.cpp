@@ -1,10 +1,10 @@
-#include "ui/app/CRkMultiDocTemplate.h"
+#include "ui/docview/CRkMultiDocTemplate.h"
 
 #include "platform/StringTable.h"
-#include "ui/app/CMainFrame.h"
-#include "ui/app/CRkChildFrame.h"
-#include "ui/app/CRkDocument.h"
-#include "ui/app/CRkView.h"
+#include "ui/docview/CRkChildFrame.h"
+#include "ui/docview/CRkDocument.h"
+#include "ui/docview/CRkView.h"
+#include "ui/docview/IDocViewHost.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -12,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-CMainFrame* g_mainFrame = nullptr;
 
 QString ComparablePath(const QString& path)
 {
@@ -24,8 +22,9 @@ QString ComparablePath(const QString& path)
 
 } // namespace
 
-CRkMultiDocTemplate::CRkMultiDocTemplate(int resourceId)
+CRkMultiDocTemplate::CRkMultiDocTemplate(int resourceId, IDocViewHost* host)
     : m_nResourceId(resourceId),
+      m_pHost(host),
       m_docStrings(QString::fromUtf8(LoadString(resourceId)).split('\n'))
 {
 }
@@ -55,20 +54,23 @@ void CRkMultiDocTemplate::SetFactories(DocumentFactory document, ViewFactory vie
     m_frameFactory = std::move(frame);
 }
 
-void CRkMultiDocTemplate::SetRequest(int16_t family, void* content)
+CRkDocument* CRkMultiDocTemplate::NewDocument(int16_t family, CDocumentContent& content)
 {
     m_request = Request{};
     m_request.value = 0;
     m_request.family = family;
-    m_request.content = content;
-    m_request.extra = nullptr;
+    m_request.content = std::move(content);
+    CRkDocument* document = OpenDocumentFile(QString());
+    // Whatever the document left goes back; the request holds nothing after.
+    content = std::move(m_request.content);
+    m_request = Request{};
+    return document;
 }
 
-void* CRkMultiDocTemplate::TakeRequestContent()
+CRkDocument* CRkMultiDocTemplate::NewDocument(int16_t family)
 {
-    void* content = m_request.content;
-    m_request.content = nullptr;
-    return content;
+    CDocumentContent none;
+    return NewDocument(family, none);
 }
 
 bool CRkMultiDocTemplate::HasDocument(const CRkDocument* document) const
@@ -128,8 +130,8 @@ CRkMultiDocTemplate::Confidence CRkMultiDocTemplate::MatchDocType(const QString&
 
 CRkChildFrame* CRkMultiDocTemplate::CreateNewFrame(CRkDocument* document)
 {
-    CMainFrame* main = g_mainFrame;
-    if (!main)
+    QMdiArea* area = m_pHost ? m_pHost->MdiArea() : nullptr;
+    if (!area)
         return nullptr;
     CRkChildFrame* frame = m_frameFactory ? m_frameFactory() : new CRkChildFrame;
     if (!frame)
@@ -140,13 +142,13 @@ CRkChildFrame* CRkMultiDocTemplate::CreateNewFrame(CRkDocument* document)
         return nullptr;
     }
     frame->SetView(view);
-    main->MdiArea()->addSubWindow(frame);
+    area->addSubWindow(frame);
     return frame;
 }
 
 CRkDocument* CRkMultiDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
 {
-    if (!CanCreateDocuments() || !g_mainFrame)
+    if (!CanCreateDocuments() || !m_pHost || !m_pHost->MdiArea())
         return nullptr;
     CRkDocument* document = m_documentFactory();
     if (!document)
@@ -178,17 +180,7 @@ CRkDocument* CRkMultiDocTemplate::OpenDocumentFile(const QString& path, bool mak
         view->OnInitialUpdate();
     if (makeVisible) {
         frame->show();
-        g_mainFrame->MdiArea()->setActiveSubWindow(frame);
+        m_pHost->MdiArea()->setActiveSubWindow(frame);
     }
     return document;
-}
-
-void CRkMultiDocTemplate::SetMainFrame(CMainFrame* frame)
-{
-    g_mainFrame = frame;
-}
-
-CMainFrame* CRkMultiDocTemplate::GetMainFrame()
-{
-    return g_mainFrame;
 }

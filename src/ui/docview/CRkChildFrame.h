@@ -5,12 +5,16 @@
 
 class CRkView;
 class CRkDocument;
+class QMdiArea;
 
 class CRkChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit CRkChildFrame(QWidget* parent = nullptr);
     ~CRkChildFrame() override;
+
+    // The current child frame of an area, or null.
+    static CRkChildFrame* ActiveIn(const QMdiArea* area);
 
     void SetView(CRkView* view);
     CRkView* GetView() const { return m_pView; }
