@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +114,12 @@ TEST(TokenText, CharactersThatStartNoNameAreDropped)
     EXPECT_EQ(BytesOfEscape("\\", 4), "");
     EXPECT_EQ(BytesOfDisplay("X\x80\x81Y", 4), "XY");  // bytes that start no display name
     EXPECT_EQ(BytesOfDisplay("\r\n\r\n", 5), "");
+
+    // Where they were, for callers that must not lose them: the tab, the
+    // backslash that starts no name, the three bytes of a UTF-8 arrow.
+    std::vector<size_t> unmatched;
+    EXPECT_EQ(TokenTextToBytes("A\tB\\->\\q\xE2\x86\x92", 4, false, &unmatched), B({'A', 'B', 0x0E, 'q'}));
+    EXPECT_EQ(unmatched, (std::vector<size_t>{1, 6, 8, 9, 10}));
 }
 
 TEST(TokenText, PageThreeOfTheRkLineIsTwoOneByteCodes)
