@@ -149,7 +149,9 @@ bool CTlv5ProgramFile::ReadRecordLines(CTextFile* reader, int, std::vector<uint8
         return false;
     if (!FindInRecord(reader, "Password", line, &at))
         return false;
-    std::string password = EscapeToTokens(WholeValue(line, at));
+    std::string password;
+    if (!EscapeToTokens(WholeValue(line, at), password))
+        return false;
     std::memcpy(block.data() + kPassword, password.data(),
                 password.size() < kPasswordWidth ? password.size() : kPasswordWidth);
     if (!FindInRecord(reader, "BaseN", line, &at) ||
