@@ -73,7 +73,7 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display)
     return result;
 }
 
-std::string TokenTextToBytes(const std::string& text, int line, bool display)
+std::string TokenTextToBytes(const std::string& text, int line, bool display, std::vector<size_t>* unmatched)
 {
     std::string result;
     const int explicitLine = ExplicitLineOf(line);
@@ -101,8 +101,11 @@ std::string TokenTextToBytes(const std::string& text, int line, bool display)
                 break;
             }
         }
-        if (!matched)
+        if (!matched) {
+            if (unmatched)
+                unmatched->push_back(static_cast<size_t>(p));
             ++p;  // starts no name: dropped
+        }
     }
     out.Flush();
     return result;

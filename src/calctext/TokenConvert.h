@@ -4,7 +4,9 @@
 // functions are what CTokenDisplayText and CTokenEscapeText do; callers
 // that just need a string may call them directly.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Token bytes to text (display names when `display`, else escape names).
 // Stops at the first one-byte 0xFF. A prefix byte at the end is taken with
@@ -18,5 +20,7 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display);
 // that start no name (tabs, the display line breaks, ...) are dropped
 // silently. Never produces the one-byte end code 0xFF, nor on the
 // rk-3100/RKC-5600 line a lone prefix byte 0x7F/0xF7. Empty when the line
-// has no table.
-std::string TokenTextToBytes(const std::string& text, int line, bool display);
+// has no table. `unmatched`, when given, receives the positions of the
+// dropped characters in order.
+std::string TokenTextToBytes(const std::string& text, int line, bool display,
+                             std::vector<size_t>* unmatched = nullptr);

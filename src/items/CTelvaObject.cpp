@@ -534,7 +534,10 @@ CDibBlock CTelvaObject::MakeScreenBitmap()
     return CDibBlock();
 }
 
-void CTelvaObject::StoreFromEditor(IEditBuffer*, int) {}
+bool CTelvaObject::StoreFromEditor(IEditBuffer*, int)
+{
+    return false;
+}
 
 void CTelvaObject::ShowInEditor(IEditBuffer* edit, int)
 {

@@ -90,7 +90,10 @@ public:
     // 39-49: clearing, editor bridge, transfer and file hooks.
     virtual void Clear();
     virtual CDibBlock MakeScreenBitmap();
-    virtual void StoreFromEditor(IEditBuffer* edit, int header);
+    // True when the edited text was stored; false leaves the item as it was
+    // (a kind without editable text, a text beyond the block limit, no
+    // memory).
+    virtual bool StoreFromEditor(IEditBuffer* edit, int header);
     virtual void ShowInEditor(IEditBuffer* edit, int header);
     virtual void PrepareTransfer(CLinkChannel* link);
     virtual bool ReadRawItemData(CRawItemFile* file);

@@ -1,5 +1,6 @@
 #include "items/CTelvaObject4.h"
 
+#include "calctext/CatalogEscapeText.h"
 #include "calctext/TokenConvert.h"
 #include "items/CRawItemFile.h"
 #include "items/CTelvaObject4Link.h"
@@ -251,28 +252,53 @@ bool CTelvaObject4::ReadTokenRecord(CTextFile* reader, int* count)
 {
     if (count)
         *count = 0;
-    if (!ReadTokenBlock(reader, DataSize(GetHeaderCount() - 1, 0, 0)))
+    const int header = GetHeaderCount() - 1;
+    const uint32_t capacitySize = DataSize(header, 0, 0);
+    uint32_t size = capacitySize;
+    if (!ReadTokenBlock(reader, size))
         return false;
+    // A text longer than its Capacity grew the block; the header follows.
+    uint8_t* h = GetHeader(header);
+    if (size != capacitySize && h)
+        PutBig(size + 2, h + 6, 4);
     if (count)
         *count = 1;
     return true;
 }
 
-bool CTelvaObject4::ReadTokenBlock(CTextFile* reader, uint32_t size)
+bool CTelvaObject4::ReadTokenBlock(CTextFile* reader, uint32_t& size)
 {
     std::string line;
     int pos = 0;
     if (!FindKeywordLine(reader, "%Data Record", line, pos))
         return false;
-    std::string bytes;
+    std::string bytes, converted;
     for (;;) {
         if (!reader->ReadLine(line) || line.empty())
             return false;
         if (line.compare(0, 4, "%End") == 0)
             break;
-        // Only size - 1 bytes are kept; the rest need not be gathered.
-        if (bytes.size() < size)
-            bytes += TokenTextToBytes(line, kLine, false);
+        // A line ended by LF alone (edited elsewhere) still ends with the
+        // newline token, whose escape name is CR LF.
+        if (line.back() == '\n' && (line.size() < 2 || line[line.size() - 2] != '\r'))
+            line.insert(line.size() - 1, 1, '\r');
+        if (!CatalogTextToBytes(line, kLine, converted))
+            return false;
+        bytes += converted;
+        // Beyond what any block may hold, even without the final newline.
+        if (bytes.size() > kMaxDataBytes)
+            return false;
+    }
+    // The last newline is that of the line end the writer put after the
+    // text. A text longer than the block (edited by hand) grows the block
+    // to hold it and the end byte.
+    size_t text = bytes.size();
+    if (text > 0 && bytes.back() == 0x0D)
+        --text;
+    if (text >= size && text > 0) {
+        if (text + 1 > kMaxDataBytes)
+            return false;
+        size = static_cast<uint32_t>(text + 1);
     }
     // An empty text owns an empty block.
     if (size == 0)

@@ -100,11 +100,14 @@ protected:
     int OneBlockPerRecord(int header, int record);
 
     // Text and function data: one block of `size` bytes read from the
-    // catalog data section (the lines up to "%End" as escape text), cut to
-    // size - 1 bytes and ended by 0xFF.
-    bool ReadTokenBlock(CTextFile* reader, uint32_t size);
+    // catalog data section (the lines up to "%End" as escape text, lines
+    // ended by LF alone read as ended by CR LF), ended by 0xFF after at
+    // most size - 1 bytes. A longer text grows `size` to hold it (up to
+    // kMaxDataBytes); a character that cannot be read fails.
+    bool ReadTokenBlock(CTextFile* reader, uint32_t& size);
     // ReadDataRecords of text and function data: the one record of the
-    // last header as such a block of its DataSize.
+    // last header as such a block of its DataSize; a grown block sets the
+    // Capacity to its size + 2.
     bool ReadTokenRecord(CTextFile* reader, int* count);
     // The block as escape text in one write (it ends with CR LF).
     bool WriteTokenBlock(CTextFile* writer, int block);

@@ -4,6 +4,7 @@
 #include "platform/EditBuffer.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 constexpr int kLine = 4;
@@ -47,15 +48,19 @@ void CTlv4ProgramFile::ShowInEditor(IEditBuffer* edit, int header)
     edit->InsertAtCaret(TokenBytesToText(std::string(reinterpret_cast<const char*>(block), size), kLine, true));
 }
 
-void CTlv4ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
+bool CTlv4ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
 {
     uint8_t* h = GetHeader(header);
     if (!edit || !h)
-        return;
+        return false;
     std::string bytes;
-    int lines = edit->GetLineCount();
-    for (int i = 1; i < lines; ++i)
-        bytes += TokenTextToBytes(edit->GetLine(i, std::string::npos), kLine, true);
+    try {
+        int lines = edit->GetLineCount();
+        for (int i = 1; i < lines; ++i)
+            bytes += TokenTextToBytes(edit->GetLine(i, std::string::npos), kLine, true);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     // A prefix byte without its code would swallow the end byte.
     while (!bytes.empty()) {
         uint8_t last = static_cast<uint8_t>(bytes.back());
@@ -63,11 +68,12 @@ void CTlv4ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
             break;
         bytes.pop_back();
     }
+    if (bytes.size() + 1 > kMaxDataBytes)
+        return false;
     bytes.push_back(static_cast<char>(0xFF));
-    if (bytes.size() > kMaxDataBytes)
-        return;
     uint32_t length = static_cast<uint32_t>(bytes.size());
     if (SetDataBlock(GetFirstBlock(header, 0), reinterpret_cast<const uint8_t*>(bytes.data()), length) < 0)
-        return;
+        return false;
     PutBig(length + 2, h + 6, 4);
+    return true;
 }

@@ -17,6 +17,8 @@ public:
     int16_t CreateNew(const std::string& name, const std::string& groupName) override;
     // "Filename:" with the name, then the listing.
     void ShowInEditor(IEditBuffer* edit, int header) override;
-    // Takes the listing back from the second line on (whole lines).
-    void StoreFromEditor(IEditBuffer* edit, int header) override;
+    // Takes the listing back from the second line on (whole lines). False,
+    // with the item unchanged, for more than the block limit or without
+    // memory.
+    bool StoreFromEditor(IEditBuffer* edit, int header) override;
 };

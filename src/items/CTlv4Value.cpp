@@ -1,6 +1,7 @@
 #include "items/CTlv4Value.h"
 
 #include "calctext/CNumberText4.h"
+#include "calctext/CatalogEscapeText.h"
 #include "calctext/TokenConvert.h"
 #include "items/CTextFile.h"
 #include "items/FamilyBHeaderLines.h"
@@ -273,10 +274,13 @@ bool CTlv4Value::ReadDataRecords(CTextFile* reader, int* count)
 
         std::string valueText = WithoutLineEnd(line.substr(static_cast<size_t>(position)));
         // A string holds calculator characters, which the writer put in
-        // escape text like the rest of the line.
-        if (kind == CNumberText4::kindString)
-            valueText = TokenTextToBytes(valueText, kLine, false);
-        CNumberText4 number(valueText);
+        // escape text like the rest of the line; a number is read from its
+        // escape text.
+        std::string text;
+        if (!(kind == CNumberText4::kindString ? CatalogTextToBytes(valueText, kLine, text)
+                                               : CatalogEscapeText(valueText, kLine, text)))
+            return false;
+        CNumberText4 number(text);
         number.ParseValue(type, kind);
         int length = 0;
         const uint8_t* bytes = number.GetBytes(length);

@@ -1,5 +1,6 @@
 #include "items/FamilyBHeaderLines.h"
 
+#include "calctext/CatalogEscapeText.h"
 #include "calctext/TokenConvert.h"
 #include "items/CTextFile.h"
 
@@ -150,7 +151,9 @@ bool StoreValue(const HeaderLine& line, const std::string& value, uint8_t* field
         return true;
     }
     case K::Name: {
-        std::string bytes = TokenTextToBytes(value, kLine, false);
+        std::string bytes;
+        if (!CatalogTextToBytes(value, kLine, bytes))
+            return false;
         size_t n = bytes.size() < line.width ? bytes.size() : line.width;
         std::memcpy(field, bytes.data(), n);
         return true;
@@ -266,7 +269,9 @@ RecordStart ReadHeaderRecordStart(CTextFile* reader, uint8_t* header, bool start
                 v = static_cast<uint8_t>(v * 10 + (value[i] - '0'));
             header[3] = v;
         } else {
-            std::string bytes = TokenTextToBytes(value, kLine, false);
+            std::string bytes;
+            if (!CatalogTextToBytes(value, kLine, bytes))
+                return RecordStart::Failed;
             size_t width = k == 1 ? 3 : 2;
             size_t n = bytes.size() < width ? bytes.size() : width;
             std::memcpy(header + (k == 1 ? 0 : 4), bytes.data(), n);

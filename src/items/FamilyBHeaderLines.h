@@ -42,7 +42,8 @@ bool WriteHeaderLines(CTextFile* writer, const uint8_t* header, uint16_t length,
 // Reads the table's lines into the header: each keyword is searched by
 // skipping lines that do not match it; the value runs to the first tab or
 // the end of the line. False (no message) on the end of the file, a
-// missing value that may not be empty, or a value that does not fit.
+// missing value that may not be empty, a value that does not fit, or a
+// name with characters that cannot be read (CatalogTextToBytes).
 bool ReadHeaderLines(CTextFile* reader, uint8_t* header, uint16_t length, const HeaderLineTable& table);
 
 enum class RecordStart { Header, EndOfFile, Failed };

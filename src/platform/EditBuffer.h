@@ -1,8 +1,11 @@
 #pragma once
 // What items need of a multi-line edit control to show their contents
-// (ShowInEditor) and to take edited program text back (StoreFromEditor).
-// Text is display text in calculator character codes (bytes); lines end
-// with CR LF when inserted. The Qt editor maps the bytes to Unicode.
+// (ShowInEditor) and to take edited program text back (StoreFromEditor,
+// which answers whether it stored: a text beyond the block limit or a
+// failed allocation leaves the item as it was, and the editor must keep
+// its text as unsaved). Text is display text in calculator character
+// codes (bytes); lines end with CR LF when inserted. The Qt editor maps
+// the bytes to Unicode.
 
 #include <string>
 #include <vector>

@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,17 +84,47 @@ TEST(BadInput, NumberParsersGiveDefinedResultsForAnyText)
 
 TEST(BadInput, NumberFormattersReadOnlyTheirBytes)
 {
+    // Each formatter gives what it gives for exactly the bytes its type
+    // needs, in a buffer of just that size (the sanitizer build sees any
+    // read beyond it); one byte fewer gives "". The elements of a SYMBOLA RK
+    // array beyond the available bytes read as zero, and an index outside
+    // the values gives "".
     std::mt19937 rng(9);
     for (int i = 0; i < 3000; ++i) {
         uint8_t bytes[20];
         for (auto& b : bytes)
             b = static_cast<uint8_t>(rng());
-        for (int type = 1; type <= 4; ++type)
-            (void)CNumberText4::FormatValueText(bytes, sizeof bytes, type, false);
-        CNumberText5 e(bytes, 2, sizeof bytes);  // may ask for 4 elements: only 2 are there
+        for (int type = 1; type <= 4; ++type) {
+            const size_t needed = type == 1 ? 8 : type == 2 ? 10 : type == 3 ? 16 : 20;
+            const std::vector<uint8_t> exact(bytes, bytes + needed);
+            for (bool display : {false, true}) {
+                const std::string text = CNumberText4::FormatValueText(bytes, sizeof bytes, type, display);
+                ASSERT_EQ(CNumberText4::FormatValueText(exact.data(), exact.size(), type, display), text);
+                ASSERT_EQ(CNumberText4::FormatValueText(exact.data(), exact.size() - 1, type, display), "");
+            }
+        }
+
+        // Two values at 20 bytes: a complex one asks for 4 elements (36
+        // bytes); the two whole elements there are read, the rest is zero.
+        CNumberText5 e(bytes, 2, sizeof bytes);
+        std::vector<uint8_t> padded(bytes, bytes + 18);
+        padded.resize(36, 0);
+        CNumberText5 zeroFilled(padded.data(), 2, padded.size());
+        ASSERT_EQ(e.IsComplex(), zeroFilled.IsComplex());
         for (int index = -1; index <= 2; ++index) {
             e.FormatFileText(index);
+            zeroFilled.FormatFileText(index);
+            ASSERT_EQ(e.GetText(), zeroFilled.GetText()) << index;
+            const std::string fileText = e.GetText();
             e.FormatDisplayText(index);
+            zeroFilled.FormatDisplayText(index);
+            ASSERT_EQ(e.GetText(), zeroFilled.GetText()) << index;
+            if (index < 0 || index > 1) {
+                EXPECT_EQ(fileText, "") << index;
+                EXPECT_EQ(e.GetText(), "") << index;
+            } else {
+                EXPECT_FALSE(e.GetText().empty()) << index;
+            }
         }
     }
 }

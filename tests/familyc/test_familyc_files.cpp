@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -145,6 +146,78 @@ TEST(FamilyCFiles, CatalogWithUnixLineEndsReadsTheSame)
     ASSERT_TRUE(original);
     ASSERT_TRUE(edited);
     EXPECT_TRUE(SameItemLists(original.get(), edited.get()));
+}
+
+namespace {
+
+// The fixture's text with each (from, to) applied once.
+std::string Edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    for (const auto& [from, to] : edits) {
+        size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(FamilyCFiles, UnicodeTypedForCalculatorCharactersReadsAsThem)
+{
+    // A program line, a password, a name, numbers and a replay string as
+    // someone types them in UTF-8 read as the escape text they stand for.
+    const std::string fixture = ReadFileBytes(Fixture("items.cat"));
+    const std::vector<std::pair<std::string, std::string>> typed = {
+        {"1\\->A", "1\xE2\x86\x92" "A"},
+        {"Password:AB", "Password:A\xE2\x86\x92"},
+        {"File Name:ABC", "File Name:A\xE2\x89\xA4" "C"},
+        {"Value : 1 -1\\EE1", "Value : 1 -1\xE1\xB4\xB1" "1"},
+        {"Value : 0 1+2\\{i}", "Value : 0 1+2\xE2\x85\x88"},
+        {"Xmax 1\\EE1", "Xmax 1\xE1\xB4\xB1" "1"},
+        {"2X+1", "2X\xE2\x89\xA4" "1"},
+    };
+    const std::vector<std::pair<std::string, std::string>> escaped = {
+        {"Password:AB", "Password:A\\->"},
+        {"File Name:ABC", "File Name:A\\<=C"},
+        {"2X+1", "2X\\<=1"},
+    };
+    CMessageRecorder messages;
+    CTempDir dir;
+    ListPtr unicode(ReadCatalogText(Edited(fixture, typed)));
+    ListPtr escape(ReadCatalogText(Edited(fixture, escaped)));
+    ASSERT_TRUE(unicode);
+    ASSERT_TRUE(escape);
+    EXPECT_TRUE(SameItemLists(unicode.get(), escape.get()));
+    ASSERT_TRUE(WriteCatalogFile(dir.File("saved.cat"), unicode.get()));
+    EXPECT_EQ(ReadFileBytes(dir.File("saved.cat")), Edited(fixture, escaped));
+    EXPECT_TRUE(messages.Records().empty());
+}
+
+TEST(FamilyCFiles, CharactersThatCannotBeReadRefuseTheFileAtTheirLine)
+{
+    const std::string fixture = ReadFileBytes(Fixture("items.cat"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"Format:MCS1", "Format:MC\xC3\xA9"},
+        {"File Name:PROG1", "File Name:PR\xE9G"},
+        {"Password:AB", "Password:A\tB"},
+        {"1\\->A", "1\tA"},
+        {"A+1\\->A", "A+1\xE2\x82\xAC"},  // "€": no calculator code
+        {"File Name:ABC", "File Name:A\xC3\xA9"},
+        {"Value : 1 -1\\EE1", "Value : 1 -1\xE2\x82\xAC"},
+        {"Xmax 1\\EE1", "Xmax 1\xE9"},
+        {"2X+1", "2X\\q"},
+    };
+    for (const auto& edit : cases) {
+        const int line = 1 + static_cast<int>(std::count(fixture.begin(), fixture.begin() +
+                                                         static_cast<long>(fixture.find(edit.first)), '\n'));
+        CMessageRecorder messages;
+        ListPtr list(ReadCatalogText(Edited(fixture, {edit})));
+        EXPECT_FALSE(list) << edit.second;
+        ASSERT_EQ(messages.Ids(), std::vector<long>{6006}) << edit.second;
+        EXPECT_EQ(messages.Records()[0].text, FormatMessage(6006, line)) << edit.second;
+    }
 }
 
 namespace {

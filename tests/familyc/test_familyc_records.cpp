@@ -272,7 +272,7 @@ TEST(FamilyCProgram, CreateNewViewAndStore)
     // The editor's text: the name line, then the program; a dangling
     // prefix byte at the end goes, a code byte 0xF7 of a pair stays.
     CStringEditBuffer edit("Filename:ABC\r\n1\xE3" "A\xD9\r\nA@7FF7@7F");
-    program->StoreFromEditor(&edit, 0);
+    EXPECT_TRUE(program->StoreFromEditor(&edit, 0));
     Bytes expected = Concat({Bytes(10, 0), {'1', 0x0E, 'A', 0x0D, 'A', 0x7F, 0xF7, 0x00}});
     EXPECT_EQ(BlockOf(program.get()), expected);
     EXPECT_EQ(program->Capacity(0), 7u + 11u);
@@ -284,10 +284,31 @@ TEST(FamilyCProgram, StoreKeepsPasswordAndBaseN)
     Bytes data = Concat({{'P', 'W', 0, 0, 0, 0, 0, 0, 0, 1}, {'X', 0x00}});
     ItemPtr program(MakeItem(McsHeader(1, "P", "", 12), data));
     CStringEditBuffer edit("Filename:P\r\nYZ");
-    program->StoreFromEditor(&edit, 0);
+    EXPECT_TRUE(program->StoreFromEditor(&edit, 0));
     EXPECT_EQ(BlockOf(program.get()), Concat({{'P', 'W', 0, 0, 0, 0, 0, 0, 0, 1}, {'Y', 'Z', 0x00}}));
     std::vector<std::string> expected = {"Password:PW", "BaseN:1", "YZ\\@00"};
     EXPECT_EQ(DataLines(CatalogText(program.get())), expected);
+}
+
+TEST(FamilyCProgram, StoreFromEditorSaysWhenNothingWasStored)
+{
+    ItemPtr program(MakeItem(McsHeader(1, "P", "", 12), Concat({Bytes(10, 0), {'X', 0}})));
+    const Bytes before = BlockOf(program.get());
+
+    // Beyond the block limit with the 11 bytes of password, base-n flag
+    // and end byte.
+    CStringEditBuffer huge("Filename:P\r\n" + std::string(CTelvaObject5::kMaxDataBytes - 10, 'A'));
+    EXPECT_FALSE(program->StoreFromEditor(&huge, 0));
+    EXPECT_EQ(BlockOf(program.get()), before);
+    EXPECT_EQ(HeaderOf(program.get()), McsHeader(1, "P", "", 12));
+
+    CTelvaObject::SetAllocationLimitForTesting(12);
+    CStringEditBuffer longer("Filename:P\r\nYZ");
+    bool storedWithoutMemory = program->StoreFromEditor(&longer, 0);
+    CTelvaObject::SetAllocationLimitForTesting(SIZE_MAX);
+    EXPECT_FALSE(storedWithoutMemory);
+    EXPECT_EQ(BlockOf(program.get()), before);
+    EXPECT_EQ(HeaderOf(program.get()), McsHeader(1, "P", "", 12));
 }
 
 TEST(FamilyCProgram, LongerTextGrowsTheBlock)

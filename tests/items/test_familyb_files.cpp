@@ -302,21 +302,124 @@ TEST(FamilyBCatalogReader, TolerantReading)
     EXPECT_EQ(0, std::memcmp(block, expected, 10));
 }
 
-TEST(FamilyBCatalogReader, ProgramCapacityRule)
+TEST(FamilyBCatalogReader, TextLongerThanItsCapacityGrowsTheBlock)
 {
+    // Capacity c gives a block of c - 2 bytes ending with 0xFF; a text
+    // edited by hand beyond it grows the block and the Capacity, so that
+    // nothing is cut and the file saves as the longer text.
+    std::vector<std::string> function = {"%Header Record", "Format:FNC", "Communication SW:0",
+        "Data Type:GF", "Capacity:3", "Function Name:Y1", "Mark:=", "Group Name:", "Option1:",
+        "Option2:", "Option3:", "%Data Record", "X\\->A", "%End"};
+    auto program = [](const char* capacity, const char* text) {
+        std::vector<std::string> lines = kProgramRecord;
+        lines[4] = capacity;
+        lines[13] = text;
+        return lines;
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        std::string block;
+        const char* savedCapacity;
+        int capacityLine;
+    } cases[] = {
+        {program("Capacity:6", "X\\->A"), std::string("X\x0E" "A\xFF", 4), "Capacity:6", 4},  // fits exactly
+        {program("Capacity:4", "X\\->A"), std::string("X\x0E" "A\xFF", 4), "Capacity:6", 4},
+        {program("Capacity:2", "X\\->A"), std::string("X\x0E" "A\xFF", 4), "Capacity:6", 4},  // was empty
+        {program("Capacity:3", "AB\r\nCD"), std::string("AB\x0D" "CD\xFF", 6), "Capacity:8", 4},
+        {function, std::string("X\x0E" "A\xFF", 4), "Capacity:6", 4},
+    };
     CTempDir dir;
-    // Capacity c gives a block of c - 2 bytes ending with 0xFF, the text
-    // being cut to fit.
-    std::vector<std::string> lines = kProgramRecord;
-    lines[4] = "Capacity:4";
-    ASSERT_TRUE(WriteFileBytes(dir.File("c.cat"), Crlf(lines)));
-    ListOwner back(ReadCatalogFile(dir.File("c.cat")));
+    CMessageRecorder rec;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.File("c.cat"), Crlf(c.lines)));
+        ListOwner back(ReadCatalogFile(dir.File("c.cat")));
+        ASSERT_NE(back.list, nullptr) << c.lines[4];
+        CTelvaObject* item = back.list->front();
+        if (item->GetChildCount() > 0)
+            item = item->GetChildren()->front();  // the function's "Y=Data" group
+        uint32_t size = 0;
+        const uint8_t* block = item->GetDataBlock(0, &size);
+        ASSERT_NE(block, nullptr) << c.lines[4];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), size), c.block) << c.lines[4];
+        ASSERT_TRUE(WriteCatalogFile(dir.File("saved.cat"), back.list));
+        std::vector<std::string> saved = c.lines;
+        saved[static_cast<size_t>(c.capacityLine)] = c.savedCapacity;
+        EXPECT_EQ(ReadFileBytes(dir.File("saved.cat")), Crlf(saved)) << c.lines[4];
+    }
+    EXPECT_TRUE(rec.Records().empty());
+}
+
+TEST(FamilyBCatalogReader, TextBeyondTheBlockLimitIsRefused)
+{
+    // 17 lines of 1 MiB: more than a block may hold, however the header
+    // counts it.
+    std::string text = Crlf({kProgramRecord.begin(), kProgramRecord.begin() + 13});
+    for (int i = 0; i < 17; ++i)
+        text += std::string(1u << 20, 'A') + "\r\n";
+    text += "%End\r\n";
+    CTempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.File("big.cat"), text));
+    CMessageRecorder rec;
+    ListOwner back(ReadCatalogFile(dir.File("big.cat")));
+    EXPECT_EQ(back.list, nullptr);
+    ASSERT_EQ(rec.Ids(), std::vector<long>{6006});
+    EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, 13 + 16));
+}
+
+TEST(FamilyBCatalogReader, UnicodeTypedForCalculatorCharactersReadsAsThem)
+{
+    // "→" typed where "\->" belongs, in the data and in a name, and the
+    // exponent glyph "ᴱ" in a number: read as the characters they show.
+    std::vector<std::string> typed = kProgramRecord;
+    typed[5] = "File Name:\xE2\x86\x92" "B";
+    typed[13] = "X\xE2\x86\x92" "A";
+    std::vector<std::string> list = {"%Header Record", "Format:VAL", "Communication SW:0", "Data Type:LT",
+        "Rows:1", "Columns:1", "Variable Name:List 1", "Group Name:", "Variable Type:R",
+        "Variable Length:10", "Option1:", "Option2:", "Option3:", "Option4:", "%Data Record",
+        "Value : 1 1 2\xE1\xB4\xB1" "3", "%End"};
+    CTempDir dir;
+    CMessageRecorder rec;
+    ASSERT_TRUE(WriteFileBytes(dir.File("u.cat"), Crlf(typed) + Crlf(list)));
+    ListOwner back(ReadCatalogFile(dir.File("u.cat")));
     ASSERT_NE(back.list, nullptr);
-    uint32_t size = 0;
-    const uint8_t* block = back.list->front()->GetDataBlock(0, &size);
-    ASSERT_EQ(size, 2u);
-    EXPECT_EQ(block[0], 'X');
-    EXPECT_EQ(block[1], 0xFF);
+    EXPECT_TRUE(rec.Records().empty());
+    ASSERT_TRUE(WriteCatalogFile(dir.File("saved.cat"), back.list));
+    std::vector<std::string> escaped = kProgramRecord;
+    escaped[5] = "File Name:\\->B";
+    list[15] = "Value : 1 1 2\\EE+3";
+    EXPECT_EQ(ReadFileBytes(dir.File("saved.cat")), Crlf(escaped) + Crlf(list));
+}
+
+TEST(FamilyBCatalogReader, CharactersThatCannotBeReadRefuseTheFileAtTheirLine)
+{
+    // Nothing is dropped silently: a character with no calculator code, a
+    // tab in the text, malformed UTF-8, a stray backslash.
+    auto with = [](size_t index, const std::string& line) {
+        std::vector<std::string> l = kProgramRecord;
+        l[index] = line;
+        return Crlf(l);
+    };
+    struct Case {
+        std::string text;
+        int line;
+    } cases[] = {
+        {with(5, "File Name:caf\xC3\xA9"), 6},
+        {with(6, "Group Name:\xE9t\xE9"), 7},
+        {with(13, "X\tA"), 14},
+        {with(13, "X\xE2\x86"), 14},
+        {with(13, "\\q"), 14},
+        {with(1, "Format:T\xC3\xA9T"), 2},
+        {Crlf(kProgramRecord) + with(13, "A\xE2\x82\xAC"), 15 + 14},  // "€": no code
+    };
+    CTempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.File("bad.cat"), c.text));
+        CMessageRecorder rec;
+        ListOwner back(ReadCatalogFile(dir.File("bad.cat")));
+        EXPECT_EQ(back.list, nullptr) << c.line;
+        ASSERT_EQ(rec.Ids(), std::vector<long>{6006}) << c.line;
+        EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, c.line));
+    }
 }
 
 TEST(FamilyBCatalogReader, MissingKeywordIsTakenFromTheNextRecord)

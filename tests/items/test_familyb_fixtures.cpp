@@ -95,3 +95,27 @@ TEST(FamilyBFixtures, WholeDocument)
               "CTlv4DrawData[CTlv4ViewWindow(3) CTlv4GraphFunction(2)] CTlv4Picture(1) "
               "CTlv4GraphMemory(1) CTlv4BackUp(1)");
 }
+
+TEST(FamilyBFixtures, UnixLineEndsReadLikeCrLf)
+{
+    // Edited on Linux, every line ends in LF alone: the items are those of
+    // the raw file (programs keep their lines apart), and saving gives the
+    // fixture with CR LF again.
+    CMessageRecorder rec;
+    CTempDir dir;
+    for (const char* stem : {"texts-memories", "whole-document", "values-sample", "images-picture"}) {
+        std::string unix;
+        for (char c : ReadFileBytes(Data(std::string(stem) + ".cat")))
+            if (c != '\r')
+                unix += c;
+        ASSERT_TRUE(WriteFileBytes(dir.File("unix.cat"), unix));
+        ListOwner cat(ReadCatalogFile(dir.File("unix.cat")));
+        ListOwner raw(ReadRawItemFile(Data(std::string(stem) + ".tlv")));
+        ASSERT_NE(cat.list, nullptr) << stem;
+        ASSERT_NE(raw.list, nullptr) << stem;
+        EXPECT_TRUE(SameItemLists(cat.list, raw.list)) << stem;
+        ASSERT_TRUE(WriteCatalogFile(dir.File("out.cat"), cat.list));
+        ExpectSameBytes(dir.File("out.cat"), Data(std::string(stem) + ".cat"));
+    }
+    EXPECT_TRUE(rec.Records().empty());
+}

@@ -245,7 +245,7 @@ TEST(FamilyBProgram, CreateNewShowAndStore)
     std::string longLine(600, 'A');
     std::string text = "Filename:NEWPROG9\r\n" + longLine + "\xB7\r\nB";
     edit.SetText(text);
-    prog.StoreFromEditor(&edit, 0);
+    EXPECT_TRUE(prog.StoreFromEditor(&edit, 0));
     block = prog.GetDataBlock(0, &size);
     ASSERT_EQ(size, 600u + 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), 600), longLine);
@@ -259,7 +259,7 @@ TEST(FamilyBProgram, CreateNewShowAndStore)
     std::string before(reinterpret_cast<const char*>(block), size);
     CStringEditBuffer shown;
     prog.ShowInEditor(&shown, 0);
-    prog.StoreFromEditor(&shown, 0);
+    EXPECT_TRUE(prog.StoreFromEditor(&shown, 0));
     block = prog.GetDataBlock(0, &size);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), size), before);
 }
@@ -274,9 +274,41 @@ TEST(FamilyBProgram, TwoByteCodesSurviveTheEditor)
     ASSERT_EQ(prog.SetDataBlock(0, bytes, sizeof bytes), 0);
     CStringEditBuffer edit;
     prog.ShowInEditor(&edit, 0);
-    prog.StoreFromEditor(&edit, 0);
+    EXPECT_TRUE(prog.StoreFromEditor(&edit, 0));
     uint32_t size = 0;
     const uint8_t* block = prog.GetDataBlock(0, &size);
     ASSERT_EQ(size, 4u);
     EXPECT_EQ(0, std::memcmp(block, bytes, 4));
+}
+
+TEST(FamilyBProgram, StoreFromEditorSaysWhenNothingWasStored)
+{
+    CTlv4ProgramFile prog;
+    ASSERT_EQ(prog.CreateNew("P", ""), 0);
+    CStringEditBuffer stored("Filename:P\r\nAB");
+    ASSERT_TRUE(prog.StoreFromEditor(&stored, 0));
+    auto unchanged = [&prog](const char* what) {
+        uint32_t size = 0;
+        const uint8_t* block = prog.GetDataBlock(0, &size);
+        ASSERT_EQ(size, 3u) << what;
+        EXPECT_EQ(0, std::memcmp(block, "AB\xFF", 3)) << what;
+        const uint8_t* h = prog.GetHeader(0);
+        EXPECT_EQ((h[6] << 24) | (h[7] << 16) | (h[8] << 8) | h[9], 5) << what;
+    };
+
+    // One byte more than a block may hold, with the end byte.
+    CStringEditBuffer huge("Filename:P\r\n" + std::string(CTelvaObject4::kMaxDataBytes, 'A'));
+    EXPECT_FALSE(prog.StoreFromEditor(&huge, 0));
+    unchanged("beyond the limit");
+
+    CTelvaObject::SetAllocationLimitForTesting(3);
+    CStringEditBuffer longer("Filename:P\r\nABCD");
+    bool storedWithoutMemory = prog.StoreFromEditor(&longer, 0);
+    CTelvaObject::SetAllocationLimitForTesting(SIZE_MAX);
+    EXPECT_FALSE(storedWithoutMemory);
+    unchanged("no memory");
+
+    // A kind without editable text stores nothing.
+    CTlv4Text text;
+    EXPECT_FALSE(text.StoreFromEditor(&stored, 0));
 }

@@ -100,7 +100,9 @@ bool CTlv5AlgebraReplay::ReadRecordLines(CTextFile* reader, int, std::vector<uin
         if (IsEndLine(line))
             return true;
         // The line end is the writer's, not part of the string.
-        std::string tokens = EscapeToTokens(WithoutLineEnd(line));
+        std::string tokens;
+        if (!EscapeToTokens(WithoutLineEnd(line), tokens))
+            return false;
         if (tokens.empty())
             continue;
         // A replay memory is a buffer of fixed size: a string that does not

@@ -81,7 +81,10 @@ bool CTlv5LabelledValues::ReadRecordLines(CTextFile* reader, int, std::vector<ui
         // More values than the block holds are refused.
         if (at + kElement > block.size())
             return false;
-        ParseElement(LabelledValue(line), real, imag);
+        std::string value;
+        if (!ValueEscapeText(LabelledValue(line), value))
+            return false;
+        ParseElement(value, real, imag);
         std::memcpy(block.data() + at, real, kElement);
         at += kElement;
     }

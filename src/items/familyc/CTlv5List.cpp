@@ -128,8 +128,9 @@ bool CTlv5List::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& bl
 
     if (!FindInRecord(reader, "File Name", line, &at))
         return false;
-    StoreName(block.data() + kListName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
-              WholeValue(line, at));
+    if (!StoreName(block.data() + kListName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
+                   WholeValue(line, at)))
+        return false;
 
     uint32_t n = 0;
     if (!FindInRecord(reader, "Elements", line, &at) ||

@@ -121,8 +121,9 @@ bool CTlv5Matrix::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& 
 
     if (!FindInRecord(reader, "File Name", line, &at))
         return false;
-    StoreName(block.data() + kName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
-              WholeValue(line, at));
+    if (!StoreName(block.data() + kName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
+                   WholeValue(line, at)))
+        return false;
 
     uint32_t rows = 0, columns = 0;
     if (!FindInRecord(reader, "Rows", line, &at) ||

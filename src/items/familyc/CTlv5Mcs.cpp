@@ -114,8 +114,7 @@ bool CTlv5Mcs::WriteHeaderRecord(CTextFile* writer, int header)
 bool CTlv5Mcs::ReadFileNameField(const std::string& value, uint8_t* header)
 {
     std::memset(header + kFileName, 0xFF, kNameWidth);
-    StoreName(header + kFileName, kNameWidth, value);
-    return true;
+    return StoreName(header + kFileName, kNameWidth, value);
 }
 
 bool CTlv5Mcs::ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length)

@@ -81,23 +81,22 @@ void CTlv5ProgramFile::ShowInEditor(IEditBuffer* edit, int header)
     }
 }
 
-void CTlv5ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
+bool CTlv5ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
 {
     uint8_t* h = HeaderField(header, 0, kHeaderSize);
     if (!edit || !h)
-        return;
+        return false;
     std::string tokens;
-    for (int line = 1; line < edit->GetLineCount(); ++line)
-        tokens += DisplayToTokens(edit->GetLine(line, kWholeLine));
-    DropDanglingPrefix(tokens);
-    if (tokens.size() + 11 > kMaxDataBytes)
-        return;
-
     std::vector<uint8_t> block;
     try {
+        for (int line = 1; line < edit->GetLineCount(); ++line)
+            tokens += DisplayToTokens(edit->GetLine(line, kWholeLine));
+        DropDanglingPrefix(tokens);
+        if (tokens.size() + 11 > kMaxDataBytes)
+            return false;
         block.assign(tokens.size() + 11, 0);
     } catch (const std::bad_alloc&) {
-        return;
+        return false;
     }
     uint32_t oldSize = 0;
     const uint8_t* old = GetHeaderData(header, &oldSize);
@@ -108,11 +107,12 @@ void CTlv5ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
     auto size = static_cast<uint32_t>(block.size());
     if (old) {
         if (SetDataBlock(GetFirstBlock(header, 0), block.data(), size) < 0)
-            return;
+            return false;
     } else if (InsertDataBlock(GetFirstBlock(header, 0), block.data(), size) < 0) {
-        return;
+        return false;
     }
     PutBig(size, h + kCapacity, 4);
+    return true;
 }
 
 void CTlv5ProgramFile::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block)
@@ -149,7 +149,9 @@ bool CTlv5ProgramFile::ReadRecordLines(CTextFile* reader, int, std::vector<uint8
         return false;
     if (!FindInRecord(reader, "Password", line, &at))
         return false;
-    std::string password = EscapeToTokens(WholeValue(line, at));
+    std::string password;
+    if (!EscapeToTokens(WholeValue(line, at), password))
+        return false;
     std::memcpy(block.data() + kPassword, password.data(),
                 password.size() < kPasswordWidth ? password.size() : kPasswordWidth);
     if (!FindInRecord(reader, "BaseN", line, &at) ||

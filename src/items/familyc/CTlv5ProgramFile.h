@@ -27,9 +27,9 @@ public:
     // "Filename:" and the name, then the listing in display text.
     void ShowInEditor(IEditBuffer* edit, int header) override;
     // Lines 2 to the last become the program's tokens; password and base-n
-    // flag are kept; Capacity is the token count + 11. The item stays as it
-    // was when memory runs out.
-    void StoreFromEditor(IEditBuffer* edit, int header) override;
+    // flag are kept; Capacity is the token count + 11. False, with the item
+    // as it was, for more than the block limit or when memory runs out.
+    bool StoreFromEditor(IEditBuffer* edit, int header) override;
     // Also the password's fill: 0xFF after it (which no text can hold)
     // counts as the 0 bytes the record reader supplies.
     void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;

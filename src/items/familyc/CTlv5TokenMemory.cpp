@@ -76,7 +76,8 @@ bool CTlv5FunctionMemory::ReadFileNameField(const std::string& value, uint8_t* h
     if (value.size() <= 4 || !ParseDecimal(value.substr(4), 255, number))
         return false;
     std::memset(header + kFileName, 0xFF, 4);
-    StoreName(header + kFileName, 4, value.substr(0, 4));
+    if (!StoreName(header + kFileName, 4, value.substr(0, 4)))
+        return false;
     header[kNumber] = static_cast<uint8_t>(number);
     return true;
 }

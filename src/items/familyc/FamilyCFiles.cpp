@@ -59,8 +59,8 @@ bool ReadCommonFields(CTextFile* reader, uint8_t* block, int& formatLine)
     if (!SkipToKeyword(reader, "Format", line, &at))
         return false;
     formatLine = reader->GetLineNumber();
-    std::string format = EscapeToTokens(WordValue(line, at));
-    if (format.empty())
+    std::string format;
+    if (!EscapeToTokens(WordValue(line, at), format) || format.empty())
         return false;
     std::memcpy(block, format.data(), format.size() < 4 ? format.size() : 4);
     bool mcs = std::memcmp(block, "MCS1", 4) == 0;
@@ -77,13 +77,13 @@ bool ReadCommonFields(CTextFile* reader, uint8_t* block, int& formatLine)
     if (!SkipToKeyword(reader, "File Name", line, &at))
         return false;
     value = WholeValue(line, at);
-    if (mcs && !value.empty())
-        StoreName(block + CTlv5Mcs::kFileName, CTlv5Mcs::kNameWidth, value);
+    if (mcs && !value.empty() && !StoreName(block + CTlv5Mcs::kFileName, CTlv5Mcs::kNameWidth, value))
+        return false;
     if (!SkipToKeyword(reader, "Option Name", line, &at))
         return false;
     value = WholeValue(line, at);
-    if (mcs && !value.empty())
-        StoreName(block + CTlv5Mcs::kOptionName, CTlv5Mcs::kNameWidth, value);
+    if (mcs && !value.empty() && !StoreName(block + CTlv5Mcs::kOptionName, CTlv5Mcs::kNameWidth, value))
+        return false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "items/familyc/FamilyCRecords.h"
 
 #include "calctext/CNumberText5.h"
+#include "calctext/CatalogEscapeText.h"
 #include "calctext/TokenConvert.h"
 #include "items/CTextFile.h"
 
@@ -111,11 +112,10 @@ bool ReadNameField(CTextFile* reader, const char* keyword, uint8_t* field, int w
     if (!SkipToKeyword(reader, keyword, line, &at))
         return false;
     std::string name = WholeValue(line, at);
-    if (!name.empty()) {
-        std::memset(field, 0xFF, static_cast<size_t>(width));
-        StoreName(field, width, name);
-    }
-    return true;
+    if (name.empty())
+        return true;
+    std::memset(field, 0xFF, static_cast<size_t>(width));
+    return StoreName(field, width, name);
 }
 
 bool ReadRecordFormat(CTextFile* reader, uint8_t* header)
@@ -243,13 +243,16 @@ std::string NameDisplay(const uint8_t* field, int width)
     return TokenBytesToText(NameBytes(field, width), kLineC, true);
 }
 
-void StoreName(uint8_t* field, int width, const std::string& text)
+bool StoreName(uint8_t* field, int width, const std::string& text)
 {
+    std::string bytes;
+    if (!EscapeToTokens(text, bytes))
+        return false;
     if (!field || width <= 0)
-        return;
-    std::string bytes = EscapeToTokens(text);
+        return true;
     size_t n = bytes.size() < static_cast<size_t>(width) ? bytes.size() : static_cast<size_t>(width);
     std::memcpy(field, bytes.data(), n);
+    return true;
 }
 
 std::string EscapeText(const uint8_t* bytes, size_t length)
@@ -266,9 +269,9 @@ std::string DisplayText(const uint8_t* bytes, size_t length)
     return TokenBytesToText(std::string(reinterpret_cast<const char*>(bytes), length), kLineC, true);
 }
 
-std::string EscapeToTokens(const std::string& text)
+bool EscapeToTokens(const std::string& text, std::string& tokens)
 {
-    return TokenTextToBytes(text, kLineC, false);
+    return CatalogTextToBytes(text, kLineC, tokens);
 }
 
 std::string DisplayToTokens(const std::string& text)
@@ -290,29 +293,31 @@ size_t TokenStringLength(const uint8_t* bytes, size_t length)
 
 bool ReadTokenText(CTextFile* reader, std::string& tokens)
 {
-    std::string text, line;
+    // Line by line, so that a line that cannot be read is the one the
+    // message names: no escape name spans a line end but CR LF itself.
+    tokens.clear();
+    std::string line, converted;
     for (;;) {
         if (!NextLine(reader, line))
             return false;
         if (IsEndLine(line))
             break;
-        text += line;
+        // A file whose lines end in LF alone (edited elsewhere) still holds
+        // its newlines: the escape name of the newline token is CR LF.
+        std::string normal;
+        normal.reserve(line.size() + 1);
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\n' && (i == 0 || line[i - 1] != '\r'))
+                normal += '\r';
+            normal += line[i];
+        }
+        if (!EscapeToTokens(normal, converted))
+            return false;
+        tokens += converted;
     }
     // The writer ends the text with one line end of its own.
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
-        text.resize(text.size() - 2);
-    else if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    // A file whose lines end in LF alone (edited elsewhere) still holds its
-    // newlines: the escape name of the newline token is CR LF.
-    std::string normal;
-    normal.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            normal += '\r';
-        normal += text[i];
-    }
-    tokens = EscapeToTokens(normal);
+    if (!tokens.empty() && tokens.back() == 0x0D)
+        tokens.pop_back();
     return true;
 }
 
@@ -390,6 +395,11 @@ size_t ElementSlots(const uint8_t* elements, size_t count, size_t available)
     return slots < fits ? slots : fits;
 }
 
+bool ValueEscapeText(const std::string& text, std::string& escape)
+{
+    return CatalogEscapeText(text, kLineC, escape);
+}
+
 bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9])
 {
     std::memset(real, 0, kElement);
@@ -450,7 +460,10 @@ bool ReadIndexedValues(CTextFile* reader, int indexCount, const PlaceValue& plac
         size_t start = static_cast<size_t>(at) < text.size() ? static_cast<size_t>(at) : text.size();
         while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
             ++start;
-        bool complex = ParseElement(text.substr(start), real, imag);
+        std::string value;
+        if (!ValueEscapeText(text.substr(start), value))
+            return false;
+        bool complex = ParseElement(value, real, imag);
         if (!place(index, real, imag, complex))
             return false;
     }

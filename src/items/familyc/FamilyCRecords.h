@@ -82,13 +82,17 @@ std::string NameDisplay(const uint8_t* field, int width);
 // The bytes of a name field up to its first 0xFF, unconverted.
 std::string NameBytes(const uint8_t* field, int width);
 // Converts escape text to calculator codes and copies at most `width` bytes
-// into the field (the rest of the field is left as it is).
-void StoreName(uint8_t* field, int width, const std::string& text);
+// into the field (the rest of the field is left as it is). False, with the
+// field unchanged, when the text cannot be read (EscapeToTokens).
+bool StoreName(uint8_t* field, int width, const std::string& text);
 // Token bytes to escape text / display text (stops at the first 0xFF).
 std::string EscapeText(const uint8_t* bytes, size_t length);
 std::string DisplayText(const uint8_t* bytes, size_t length);
-// Escape text / display text to token bytes.
-std::string EscapeToTokens(const std::string& text);
+// Escape text read from a catalog to token bytes; false when a character
+// can be read neither as escape text nor as the calculator character it
+// shows (CatalogTextToBytes).
+bool EscapeToTokens(const std::string& text, std::string& tokens);
+// Display text to token bytes.
 std::string DisplayToTokens(const std::string& text);
 // The length of a 0-terminated token string at `bytes` (at most `length`):
 // the position of the first one-byte 0x00, two-byte codes (0x7F, 0xF7,
@@ -96,8 +100,9 @@ std::string DisplayToTokens(const std::string& text);
 size_t TokenStringLength(const uint8_t* bytes, size_t length);
 
 // Reads the lines up to "%End" as one escape text (lines joined with their
-// line ends; the line end that the writer put after the text is dropped)
-// and converts it to token bytes. False at the end of the file.
+// line ends, LF alone read as CR LF; the line end that the writer put after
+// the text is dropped) and converts it to token bytes. False at the end of
+// the file and at a line that cannot be read (EscapeToTokens).
 bool ReadTokenText(CTextFile* reader, std::string& tokens);
 
 // --- Numbers -----------------------------------------------------------------
@@ -128,6 +133,10 @@ void NormaliseZeroElements(uint8_t* elements, size_t count);
 // one of them has the complex flag, else count; never more than fit into
 // `available` bytes.
 size_t ElementSlots(const uint8_t* elements, size_t count, size_t available);
+// A value text as read from a catalog line, for ParseElement: characters
+// that start no escape name read as the calculator characters they show
+// (CatalogEscapeText); false when one cannot be read.
+bool ValueEscapeText(const std::string& text, std::string& escape);
 // Parses a value text into real[9] and imag[9]; true when the text is
 // complex (imag set), false for a real value (imag zeroed).
 bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9]);
@@ -140,8 +149,9 @@ bool StoreArrayElement(std::vector<uint8_t>& block, size_t first, size_t count, 
                        const uint8_t* real, const uint8_t* imag, bool complex);
 // Reads value lines ("Value : <i> [<j>] <value>") up to "%End": after the
 // colon `indexCount` decimal indices, then the value text (leading blanks
-// skipped). Blank lines are skipped. `place` stores one value and returns
-// false when it does not fit; a line without its indices fails as well.
+// skipped, read by ValueEscapeText). Blank lines are skipped. `place`
+// stores one value and returns false when it does not fit; a line without
+// its indices or with a value that cannot be read fails as well.
 using PlaceValue = std::function<bool(const uint32_t* index, const uint8_t* real, const uint8_t* imag, bool complex)>;
 bool ReadIndexedValues(CTextFile* reader, int indexCount, const PlaceValue& place);
 // The value text of a labelled line: the text after the first word and
