@@ -141,8 +141,8 @@ bool CMainFrame::Create()
         }
     }
 
-    // The keypad's model line, and the application-wide copy the token
-    // conversions read.
+    // The settings' model line becomes the current one (the keypad's, the
+    // transfers' and the token conversions').
     SetCurrentModelLine(ModelLineFromCode(settings.modelLine));
     m_nKeypadLeft = settings.keypadLeft;
     m_nKeypadTop = settings.keypadTop;
