@@ -59,23 +59,22 @@ struct Pty {
     }
 };
 
-// The idle handler: notes the gaps between its calls and presses
-// "Storno" once the deadline (if any) has come.
-struct IdleWatch {
+// The progress the port pumps: notes the gaps between its pumps and
+// presses "Storno" once the deadline (if any) has come.
+struct IdleWatch : CNullProgress {
     double last = 0;
     double maxGap = 0;
     double deadline = 0;
     long calls = 0;
 
-    static bool Call(void* context)
+    bool Pump() override
     {
-        auto* w = static_cast<IdleWatch*>(context);
         double now = Seconds(CLOCK_MONOTONIC);
-        if (w->last != 0)
-            w->maxGap = std::max(w->maxGap, now - w->last);
-        w->last = now;
-        ++w->calls;
-        return w->deadline == 0 || now < w->deadline;
+        if (last != 0)
+            maxGap = std::max(maxGap, now - last);
+        last = now;
+        ++calls;
+        return deadline == 0 || now < deadline;
     }
 };
 
@@ -100,7 +99,8 @@ void BM_PortWait(benchmark::State& state)
         return;
     }
     IdleWatch watch;
-    port.SetIdleHandler(&IdleWatch::Call, &watch);
+    port.SetProgress(&watch);
+    port.SetCancellable(true);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         double c0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w0 = Seconds(CLOCK_MONOTONIC);

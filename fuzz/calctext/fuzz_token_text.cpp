@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     int line = (data[0] & 1) ? kLineFamilyC : kLineFamilyB;
-    SetCurrentModelLine((data[0] & 2) ? kModelLineSymbola : kModelLineRk);
+    SetCurrentModelLine((data[0] & 2) ? ModelLine::Symbola : ModelLine::Rk);
     const uint8_t* p = data + 1;
     size_t n = size - 1;
 

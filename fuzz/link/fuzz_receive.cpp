@@ -87,15 +87,13 @@ public:
 
     bool Open(int mode) override
     {
-        if (m_open) {
-            lastPortResult = PortAlreadyOpen;
-            return CheckPortResult(PortAlreadyOpen);
-        }
+        if (m_open)
+            return TakePortResult(PortAlreadyOpen);
         // What the real Open does, on a port that carries nothing.
         m_port = std::make_unique<CLinkPort>(std::make_unique<CNullDevice>());
         if (m_port->Open(BuildLineSettings(mode).c_str()) != PortOk) {
             m_port.reset();
-            return Fail(PortOpenFailed);
+            return TakePortResult(PortOpenFailed);
         }
         ResetForTransfer(mode);
         m_open = true;
@@ -106,12 +104,12 @@ public:
     bool ReadBytes(void* buffer, uint16_t count, uint32_t, uint32_t) override
     {
         if (!m_open)
-            return Fail(PortNotOpen);
+            return TakePortResult(PortNotOpen);
         size_t left = m_size - m_position;
         if (count > left) {
             std::memcpy(buffer, m_data + m_position, left);
             m_position = m_size;
-            return Fail(PortTimeout);
+            return TakePortResult(PortTimeout);
         }
         std::memcpy(buffer, m_data + m_position, count);
         m_position += count;
@@ -124,7 +122,7 @@ public:
         if (actual)
             *actual = 0;
         if (!m_open)
-            return Fail(PortNotOpen);
+            return TakePortResult(PortNotOpen);
         size_t n = std::min<size_t>({count, m_size - m_position, CLinkPort::kQueueSize});
         std::memcpy(buffer, m_data + m_position, n);
         m_position += n;
@@ -139,15 +137,10 @@ public:
     bool Pause(uint32_t) override { return true; }
 
 private:
-    bool Fail(PortResult result)
-    {
-        lastPortResult = result;
-        return CheckPortResult(result);
-    }
     bool Written()
     {
         if (!m_open)
-            return Fail(PortNotOpen);
+            return TakePortResult(PortNotOpen);
         lastPortResult = PortOk;
         return true;
     }
@@ -174,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setup.baudText = "38400";
     setup.parityIndex = 2;
     setup.bytePause = 0;
-    setup.modelLine = (control & 2) ? 3 : 2;
+    setup.modelLine = (control & 2) ? ModelLine::Symbola : ModelLine::Rk;
     CFuzzChannel link(setup, data + 1, size - 1);
     if (control & 1) {
         CDibBlock bitmap;

@@ -1,12 +1,12 @@
 #include "calctext/ModelLine.h"
 
 namespace {
-int g_currentModelLine = kModelLineSymbola;
+ModelLine g_currentModelLine = ModelLine::Symbola;
 }
 
-void SetCurrentModelLine(int line) { g_currentModelLine = line; }
+void SetCurrentModelLine(ModelLine line) { g_currentModelLine = line; }
 
-int GetCurrentModelLine() { return g_currentModelLine; }
+ModelLine GetCurrentModelLine() { return g_currentModelLine; }
 
 int ExplicitLineOf(int line)
 {
@@ -29,7 +29,7 @@ int TableOfExplicitLine(int line)
 
 int TableOfCurrentLine()
 {
-    int line = GetCurrentModelLine();
+    int line = CodeOf(GetCurrentModelLine());
     return (line == kModelLineRk || line == kModelLineSymbola) ? ExplicitLineOf(line) : 0;
 }
 
@@ -76,4 +76,11 @@ ItemFamily OtherFamily(ItemFamily family)
     default:
         return family;
     }
+}
+
+ModelLine LineForFamily(ItemFamily family, ModelLine current)
+{
+    if (family == ItemFamily::None || FamilyOfLine(current) == family)
+        return current;
+    return family == ItemFamily::C ? ModelLine::Symbola : ModelLine::Rk;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Model line codes used by the text converters.
+// Model line codes used by the text converters, and the rules between a
+// model line and the family of items it takes.
 //
 // The application's current model line (set by the main frame from the
 // settings and the user's choice) is 2 for the rk-3100/RKC-5600 line and 3
@@ -8,20 +9,12 @@
 // rk-3100/RKC-5600) or 5 (family C, SYMBOLA RK). Any other value selects no
 // table: conversions give empty text.
 
+#include "platform/ModelLineTypes.h"
+
 constexpr int kModelLineRk = 2;       // current model line: rk-3100/RKC-5600
 constexpr int kModelLineSymbola = 3;  // current model line: SYMBOLA RK
 constexpr int kLineFamilyB = 4;       // explicit line: rk-3100/RKC-5600 items
 constexpr int kLineFamilyC = 5;       // explicit line: SYMBOLA RK items
-
-// The calculator the user chose (the main frame's current model line, the
-// "Calculator" setting). Rk3100G is the rk-3100G keypad: an rk-3100/RKC-5600
-// calculator whose texts the current-line conversions leave empty.
-enum class ModelLine : int { Rk3100G = 1, Rk = 2, Symbola = 3 };
-
-// The line an item's or a document's data belongs to (`GetFamily`): family A
-// are the wire items of the rk-3100/RKC-5600 link (only during a transfer),
-// B the rk-3100/RKC-5600 items, C the SYMBOLA RK items.
-enum class ItemFamily : int { None = 0, A = 3, B = 4, C = 5 };
 
 // A settings value 1-3 as a model line; anything else gives `fallback`.
 ModelLine ModelLineFromCode(int code, ModelLine fallback = ModelLine::Symbola);
@@ -32,11 +25,17 @@ ItemFamily ItemFamilyFromCode(int code);
 ItemFamily FamilyOfLine(ModelLine line);
 // The other document family (B <-> C); None stays None.
 ItemFamily OtherFamily(ItemFamily family);
+// The line a transfer of `family`'s items speaks: `current` when it takes
+// that family (so the rk-3100G keypad stays itself), else the family's own
+// line (Rk for B, Symbola for C).
+ModelLine LineForFamily(ItemFamily family, ModelLine current);
 
-// The application-wide current model line (default 3). Not thread-safe;
-// the program has one thread.
-void SetCurrentModelLine(int line);
-int GetCurrentModelLine();
+// The application-wide current model line (default Symbola): the one place
+// the user's choice is kept (the main frame and the command line set it,
+// transfers and the text conversions read it). Not thread-safe; the program
+// has one thread.
+void SetCurrentModelLine(ModelLine line);
+ModelLine GetCurrentModelLine();
 
 // Maps a current-model-line value (2, 3) to the explicit line (4, 5).
 // 4 and 5 are returned unchanged; every other value gives 0 (no table).

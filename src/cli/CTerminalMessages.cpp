@@ -152,7 +152,7 @@ std::string CTerminalMessages::ShowNames(long id, const std::string& text) const
         text.compare(text.size() - after.size(), after.size(), after) != 0)
         return text;
     std::string name = text.substr(before.size(), text.size() - before.size() - after.size());
-    return before + CalcToUnicode(name, m_nameLine) + after;
+    return before + CalcToUnicode(name, CodeOf(m_nameFamily)) + after;
 }
 
 int CTerminalMessages::Show(MessageKind kind, long id, const std::string& raw, int buttons)

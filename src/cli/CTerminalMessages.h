@@ -7,6 +7,7 @@
 // answered with the careful choice (No / Cancel), which is said on stderr.
 
 #include "platform/Messages.h"
+#include "platform/ModelLineTypes.h"
 
 #include <string>
 
@@ -25,9 +26,9 @@ public:
     static CTerminalMessages* Current();
 
     void SetOverwritePolicy(Policy policy) { m_overwrite = policy; }
-    // The model line (4, 5) of item names in the overwrite question, which
-    // are printed as Unicode look-alikes.
-    void SetNameLine(int line) { m_nameLine = line; }
+    // The line (B, C) of item names in the overwrite question, which are
+    // printed as Unicode look-alikes.
+    void SetNameFamily(ItemFamily family) { m_nameFamily = family; }
     // Whether an overwrite question was answered with Cancel (the send
     // then stops without an error of its own).
     bool OverwriteCancelled() const { return m_overwriteCancelled; }
@@ -47,7 +48,7 @@ private:
     Policy m_overwrite = Policy::Ask;
     bool m_interactive;
     bool m_overwriteCancelled = false;
-    int m_nameLine = 5;
+    ItemFamily m_nameFamily = ItemFamily::C;
 };
 
 // Prints "vx380cli: <text>" on stderr (clearing a progress bar first) as

@@ -1,7 +1,6 @@
 #include "cli/CTerminalProgress.h"
 
 #include "calctext/CalcCharset.h"
-#include "link/CLinkChannel.h"
 
 #include <algorithm>
 #include <csignal>
@@ -147,7 +146,7 @@ bool CTerminalProgress::Pump()
 
 std::string CTerminalProgress::Render(int width) const
 {
-    bool units = m_channel && m_channel->groupSize > 1;
+    bool units = m_form == ProgressCount::Units;
     const char* unit = units ? "units" : "B";
 
     // The first line is the program's own text, the rest names items in
@@ -162,7 +161,7 @@ std::string CTerminalProgress::Render(int width) const
         if (!piece.empty()) {
             if (!label.empty())
                 label += ' ';
-            label += line == 0 ? piece : CalcToUnicode(piece, m_textLine);
+            label += line == 0 ? piece : CalcToUnicode(piece, CodeOf(m_nameFamily));
         }
         if (end == std::string::npos)
             break;

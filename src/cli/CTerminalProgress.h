@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <string>
 
-class CLinkChannel;
-
 class CTerminalProgress : public IProgress {
 public:
     // `draw` false: count and honour Ctrl+C, but draw nothing.
@@ -22,15 +20,11 @@ public:
     CTerminalProgress(const CTerminalProgress&) = delete;
     CTerminalProgress& operator=(const CTerminalProgress&) = delete;
 
-    // The channel whose counters decide between bytes and units.
-    void Watch(const CLinkChannel* channel) { m_channel = channel; }
-    // The model line of the names in the text (4 or 5), for showing
-    // calculator characters.
-    void SetTextLine(int line) { m_textLine = line; }
-
     void SetRange(uint32_t low, uint32_t high) override;
     void SetPosition(uint32_t position) override;
     void SetText(const std::string& text) override;
+    void SetCountForm(ProgressCount form) override { m_form = form; }
+    void SetNameFamily(ItemFamily family) override { m_nameFamily = family; }
     bool Pump() override;
 
     // Gives up (Pump false, as after Ctrl+C) once `ms` milliseconds have
@@ -56,8 +50,8 @@ private:
     void Erase();
 
     bool m_draw;
-    const CLinkChannel* m_channel = nullptr;
-    int m_textLine = 5;
+    ProgressCount m_form = ProgressCount::Bytes;
+    ItemFamily m_nameFamily = ItemFamily::C;
     uint32_t m_low = 0, m_high = 0, m_position = 0;
     std::string m_text;
     // Rate: everything counted since the first unit or byte moved.

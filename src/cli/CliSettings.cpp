@@ -15,10 +15,10 @@ void LoadProgramSettings()
     CPortSettings& port = CPortSettings::Application();
     port.Load(profile);
     port.SetCommOption(settings.FormatCommOption());
-    SetCurrentModelLine(settings.modelLine);
+    SetCurrentModelLine(ModelLineFromCode(settings.modelLine));
 }
 
-int CurrentFamily()
+ItemFamily CurrentFamily()
 {
-    return ExplicitLineOf(GetCurrentModelLine());
+    return FamilyOfLine(GetCurrentModelLine());
 }

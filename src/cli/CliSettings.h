@@ -5,9 +5,12 @@
 // become the defaults of the transfer commands; the model line is the
 // current model line.
 
+#include "platform/ModelLineTypes.h"
+
 // Reads the settings file; missing or damaged values give the defaults.
 void LoadProgramSettings();
 
-// The family of the current model line: 5 for the SYMBOLA RK line (3), 4
-// for the rk-3100/RKC-5600 line (2); 0 for any other line.
-int CurrentFamily();
+// The family a calculator of the current model line takes: C for the
+// SYMBOLA RK line, B for both rk-3100/RKC-5600 lines (the rk-3100G keypad
+// included).
+ItemFamily CurrentFamily();

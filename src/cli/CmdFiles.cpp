@@ -17,8 +17,7 @@ namespace {
 
 int FallbackFamily()
 {
-    int family = CurrentFamily();
-    return family ? family : 5;
+    return CodeOf(CurrentFamily());
 }
 
 // The entry's text as the text window shows it, line ends as "\n".

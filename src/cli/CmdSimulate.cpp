@@ -5,6 +5,7 @@
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
+#include "calctext/ModelLine.h"
 #include "sim/SimulatorScripts.h"
 #include "sim/CCalcSimulator.h"
 
@@ -79,8 +80,9 @@ int RunSimulate(int argc, char** argv, int first)
     int roles = args.Has("--send") + args.Has("--receive") + args.Has("--screen");
     if (roles != 1)
         return UsageError("simulate", "choose one of --send FILE, --receive FILE and --screen");
-    int model = 0;
-    if (args.Has("--model") && !(model = ParseModelLine(args.Value("--model"))))
+    ItemFamily model = ItemFamily::None;
+    if (args.Has("--model") &&
+        (model = ItemFamilyFromCode(ParseModelLine(args.Value("--model")))) == ItemFamily::None)
         return UsageError("simulate", "--model takes rk or symbola");
     EExistsAnswer exists = EExistsAnswer::None;
     if (args.Has("--exists")) {
@@ -115,14 +117,13 @@ int RunSimulate(int argc, char** argv, int first)
         bool sends = args.Has("--send");
         std::string path = sends ? args.Value("--send") : args.Value("--receive");
         int family = 0;
-        int fallback = CurrentFamily() ? CurrentFamily() : 5;
-        ListPtr list(ReadItemFile(path, fallback, &family));
+        ListPtr list(ReadItemFile(path, CodeOf(CurrentFamily()), &family));
         if (!list)
             return Failed("cannot read " + path);
-        if (!model)
-            model = family;
-        if (model != family) {
-            ListPtr converted(ConvertForLine(list.get(), family, model));
+        if (model == ItemFamily::None)
+            model = ItemFamilyFromCode(family);
+        if (model != ItemFamilyFromCode(family)) {
+            ListPtr converted(ConvertForLine(list.get(), family, CodeOf(model)));
             if (!converted)
                 return Failed("the conversion failed");
             list = std::move(converted);
@@ -130,14 +131,14 @@ int RunSimulate(int argc, char** argv, int first)
         std::vector<CRecordingChannel::Packet> packets;
         if (!RecordSend(list.get(), model, &packets))
             return Failed("cannot make the packets of " + path);
-        if (!speed.empty() && model != 5)
+        if (!speed.empty() && model != ItemFamily::C)
             return UsageError("simulate", "--speed is for the SYMBOLA RK line");
         if (sends)
             ScriptCalculatorSends(sim, packets, model, speed);
         else
             ScriptCalculatorTakes(sim, packets, model, exists);
         what = (sends ? "sends " : "takes a send of ") + std::to_string(list->size()) + " item(s) of " + path;
-        what = ModelLineName(model) + " " + what;
+        what = ModelLineName(CodeOf(model)) + " " + what;
     }
 
     if (!sim.OpenPty())

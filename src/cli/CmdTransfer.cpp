@@ -117,10 +117,9 @@ bool ApplyPauses(const CArgs& args, CLinkChannel& link, std::string* reason)
         *reason = "--packet-pause takes 0 ... 10000 milliseconds";
         return false;
     }
-    uint32_t ms = static_cast<uint32_t>(number);
-    link.timings.handshakePause = ms;
-    link.timings.packetPause = ms;
-    link.timings.questionPause = ms;
+    CLinkTimings timings = link.Timings();
+    timings.handshakePause = timings.packetPause = timings.questionPause = static_cast<uint32_t>(number);
+    link.SetTimings(timings);
     return true;
 }
 
@@ -181,8 +180,6 @@ int RunReceive(int argc, char** argv, int first)
     CLinkChannel link(setup, &progress);
     if (!ApplyPauses(args, link, &reason))
         return UsageError("receive", reason);
-    progress.Watch(&link);
-    progress.SetTextLine(CurrentFamily() ? CurrentFamily() : 5);
     progress.SetDeadline(timeoutMs);
     CItemList* received = nullptr;
     bool ok = ReceiveTransfer(link, &received);
@@ -190,7 +187,9 @@ int RunReceive(int argc, char** argv, int first)
     ListPtr list(received);
     if (!ok)
         return TransferFailed(progress, timeoutMs, "receive");
-    if (list->empty()) {
+    // No list at all (a wire-level item that stood for nothing) is no data
+    // either.
+    if (!list || list->empty()) {
         ShowError(kMsgNoData);
         return Failed("");
     }
@@ -222,50 +221,49 @@ int RunSend(int argc, char** argv, int first)
     std::string reason;
     if (!BuildSetup(args, &setup, &timeoutMs, &reason))
         return UsageError("send", reason);
-    int target = 0;
-    if (args.Has("--model") && !(target = ParseModelLine(args.Value("--model"))))
+    ItemFamily target = ItemFamily::None;
+    if (args.Has("--model") &&
+        (target = ItemFamilyFromCode(ParseModelLine(args.Value("--model")))) == ItemFamily::None)
         return UsageError("send", "--model takes rk or symbola");
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     if (!ParseOverwrite(args, &policy, nullptr))
         return UsageError("send", "--overwrite takes ask, yes or no");
 
-    int family = 0;
-    int fallback = CurrentFamily() ? CurrentFamily() : 5;
-    ListPtr list(ReadItemFile(path, fallback, &family));
+    int code = 0;
+    ListPtr list(ReadItemFile(path, CodeOf(CurrentFamily()), &code));
     if (!list)
         return Failed("cannot read " + path);
-    if (int status = KeepNamedEntries(list, family, args, 1, path))
+    ItemFamily family = ItemFamilyFromCode(code);
+    if (int status = KeepNamedEntries(list, code, args, 1, path))
         return status;
     if (!HasAnyHeader(list.get()))
         return Failed(path + " holds nothing to send");
 
     // The calculator's line: as asked, else the line of the settings file
-    // (as the desktop program sends), else the file's own.
-    bool asked = target != 0;
-    if (!target)
-        target = CurrentFamily() ? CurrentFamily() : family;
+    // (as the desktop program sends; the rk-3100G keypad takes the
+    // rk-3100/RKC-5600 items).
+    bool asked = target != ItemFamily::None;
+    if (!asked)
+        target = CurrentFamily();
     if (target != family) {
         if (!asked && AskQuestion(kMsgConvertForSend, MB_OKCANCEL) != IDOK)
             return Failed("not converted; choose the calculator's line with --model");
-        ListPtr converted(ConvertForLine(list.get(), family, target));
+        ListPtr converted(ConvertForLine(list.get(), code, CodeOf(target)));
         if (!converted)
             return Failed("the conversion failed");
         list = std::move(converted);
     }
-    setup.modelLine = target == 4 ? kModelLineRk : kModelLineSymbola;
     // A calculator of another line than the settings' runs at its line's
-    // speed: choosing the line in the desktop program sets it the same way.
-    if (!args.Has("--baud") && setup.modelLine != GetCurrentModelLine()) {
-        CPortSettings line;
-        line.ApplyModelLine(setup.modelLine);
-        setup.baudText = line.BaudText();
-    }
-    SetCurrentModelLine(setup.modelLine);
+    // speed, as choosing the line in the desktop program sets it.
+    ModelLine line = LineForFamily(target, GetCurrentModelLine());
+    if (ChooseModelLine(line) && !args.Has("--baud"))
+        setup.baudText = CPortSettings::Application().BaudText();
+    setup.modelLine = line;
 
     CTerminalMessages* messages = CTerminalMessages::Current();
     if (messages) {
         messages->SetOverwritePolicy(policy);
-        messages->SetNameLine(target);
+        messages->SetNameFamily(target);
     }
     // The desktop program asks the user to make the calculator ready; here
     // the command itself is the answer, so a terminal only gets the hint.
@@ -275,8 +273,6 @@ int RunSend(int argc, char** argv, int first)
     CLinkChannel link(setup, &progress);
     if (!ApplyPauses(args, link, &reason))
         return UsageError("send", reason);
-    progress.Watch(&link);
-    progress.SetTextLine(target);
     progress.SetDeadline(timeoutMs);
     bool ok = SendTransfer(link, list.get());
     progress.Finish();
@@ -314,8 +310,6 @@ int RunCapture(int argc, char** argv, int first)
     CLinkChannel link(setup, &progress);
     if (!ApplyPauses(args, link, &reason))
         return UsageError("capture", reason);
-    progress.Watch(&link);
-    progress.SetTextLine(4);
     progress.SetDeadline(timeoutMs);
     CDibBlock bitmap;
     bool ok = CaptureTransfer(link, &bitmap);

@@ -160,10 +160,7 @@ void CTelvaObject3::PrepareProgress(CLinkChannel* link, uint64_t expected)
     if (!link)
         return;
     uint32_t e = expected > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(expected);
-    link->groupSize = 0;
-    link->unitCounter = 0;
-    link->byteCounter = 0;
-    link->expectedSize = e;
+    link->StartItemCount(0, e);
     link->SetProgressRange(0, e, true);
 }
 
@@ -171,10 +168,7 @@ void CTelvaObject3::PreparePacketCount(CLinkChannel* link)
 {
     if (!link)
         return;
-    link->groupSize = static_cast<uint16_t>(GetDataBlockLimit());
-    link->unitCounter = 0;
-    link->byteCounter = 0;
-    link->expectedSize = 0;
+    link->StartItemCount(static_cast<uint16_t>(GetDataBlockLimit()));
     link->SetProgressRange(0, 0, true);
 }
 

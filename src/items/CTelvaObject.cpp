@@ -551,7 +551,7 @@ void CTelvaObject::PrepareTransfer(CLinkChannel* link)
     // up their own progress display.
     if (!link)
         return;
-    link->groupSize = static_cast<uint16_t>(m_dataBlockLimit);
+    link->StartItemCount(static_cast<uint16_t>(m_dataBlockLimit));
     link->SetProgressRange(0, 0, true);
 }
 

@@ -34,12 +34,10 @@ void CTelvaObject4::PrepareTransfer(CLinkChannel* link)
 {
     if (!link)
         return;
-    int header = link->direction == 1 ? m_currentHeader : 0;
-    int record = link->direction == 1 ? m_currentRecord : 0;
+    int header = link->IsSending() ? m_currentHeader : 0;
+    int record = link->IsSending() ? m_currentRecord : 0;
     std::string text = GetDisplayName() + " " + TokenBytesToText(PromptName(header), kLine, true) + " ";
-    link->groupSize = 0;
-    link->unitCounter = 0;
-    link->byteCounter = 0;
+    link->StartItemCount();
     link->SetProgressItem(0, DataSize(header, record, 0), text, true);
 }
 
@@ -47,15 +45,13 @@ void CTlv4Value::PrepareTransfer(CLinkChannel* link)
 {
     if (!link)
         return;
-    int header = link->direction == 1 ? m_currentHeader : 0;
+    int header = link->IsSending() ? m_currentHeader : 0;
     std::string name = GetDisplayName();
     if (name.find('\x99') != std::string::npos)
         name = TokenBytesToText(name, kLine, true);
     std::string text = name + " " + TokenBytesToText(PromptName(header), kLine, true) + " ";
     // One unit per element: the packets are counted.
-    link->groupSize = static_cast<uint16_t>(GetDataBlockLimit());
-    link->unitCounter = 0;
-    link->byteCounter = 0;
+    link->StartItemCount(static_cast<uint16_t>(GetDataBlockLimit()));
     link->SetProgressItem(0, static_cast<uint32_t>(GetRecordCount(header)), text, true);
 }
 
@@ -63,10 +59,8 @@ void CTlv4FunctionMemory::PrepareTransfer(CLinkChannel* link)
 {
     if (!link)
         return;
-    int header = link->direction == 1 ? m_currentHeader : 0;
-    link->groupSize = static_cast<uint16_t>(GetDataBlockLimit());
-    link->unitCounter = 0;
-    link->byteCounter = 0;
+    int header = link->IsSending() ? m_currentHeader : 0;
+    link->StartItemCount(static_cast<uint16_t>(GetDataBlockLimit()));
     link->SetProgressItem(0, 6, "F-mem " + GetEntryName(header), true);
 }
 
@@ -78,9 +72,7 @@ void CTlv4BackUp::PrepareTransfer(CLinkChannel* link)
     int parts = GetRecordBlockCount(0, 0);
     for (int i = 0; i < parts; ++i)
         total += DataSize(0, 0, i);
-    link->groupSize = 0;
-    link->unitCounter = 0;
-    link->byteCounter = 0;
+    link->StartItemCount();
     link->SetProgressRange(0, total, true);
 }
 
@@ -137,30 +129,30 @@ bool CTelvaObject4::SendItem(CLinkChannel* link)
     while (m_currentHeader < GetHeaderCount()) {
         int header = m_currentHeader;
         m_currentRecord = 0;
-        if (!link->grouped)
+        if (!link->IsGrouped())
             PrepareTransfer(link);
         if (!SendHeader(link, header))
             return false;
         ++m_currentHeader;
-        if (link->lastCode == CLinkChannel::codeAbort)
+        if (link->LastCode() == CLinkChannel::codeAbort)
             return true;
-        if (link->lastCode == CLinkChannel::codeSkip) {
-            if (link->grouped)
-                link->unitCounter = static_cast<uint16_t>(link->unitCounter + GetEntryCount());
+        if (link->LastCode() == CLinkChannel::codeSkip) {
+            if (link->IsGrouped())
+                link->CountUnits(static_cast<uint16_t>(GetEntryCount()));
             // A member of a group that the calculator declines goes no further.
             if (GetParent())
                 return true;
         }
         int records = GetRecordCount(header);
         for (int r = 0; r < records; ++r) {
-            if (link->lastCode != CLinkChannel::codeAck)
+            if (link->LastCode() != CLinkChannel::codeAck)
                 break;
             m_currentRecord = static_cast<int16_t>(r);
             if (!SendData(link, header, r))
                 return false;
         }
-        if (link->grouped)
-            ++link->unitCounter;
+        if (link->IsGrouped())
+            link->CountUnit();
     }
     return true;
 }
@@ -173,7 +165,7 @@ bool CTelvaObject4::SendHeader(CLinkChannel* link, int header)
     const uint8_t* bytes = GetHeader(header, &size);
     if (!link->SendPacketConfirmed(bytes, size))
         return false;
-    if (link->lastCode != CLinkChannel::codeExists)
+    if (link->LastCode() != CLinkChannel::codeExists)
         return true;
 
     std::string name = GetParent() ? GetDisplayName() : PromptName(header);
@@ -185,13 +177,13 @@ bool CTelvaObject4::SendHeader(CLinkChannel* link, int header)
         break;
     case IDNO:
         ok = link->SendCode(CLinkChannel::codeSkip) && link->ReceiveCode();
-        link->lastCode = CLinkChannel::codeSkip;
+        link->MarkSkipped();
         break;
     default:
         ok = link->SendCode(CLinkChannel::codeAbort);
         break;
     }
-    return ok && link->Pause(link->questionPause);
+    return ok && link->Pause(link->Timings().questionPause);
 }
 
 bool CTelvaObject4::SendData(CLinkChannel* link, int header, int record)
@@ -306,17 +298,15 @@ CItemList* ReceiveFamilyB(CLinkChannel* link, const uint8_t* first, uint16_t len
         std::string group = item->GetGroupName(0);
         if (group.find("File") != std::string::npos) {
             if (firstOfGroup) {
-                link->groupSize = static_cast<uint16_t>(item->GetDataBlockLimit());
-                link->unitCounter = 0;
+                link->BeginGroup(static_cast<uint16_t>(item->GetDataBlockLimit()));
                 link->SetProgressItem(0, 6, group, true);
                 firstOfGroup = false;
-                link->grouped = 1;
                 grouped = true;
             }
         } else {
             firstOfGroup = true;
             grouped = false;
-            link->grouped = 0;
+            link->EndGroup();
             item->PrepareTransfer(link);
         }
 
@@ -330,8 +320,9 @@ CItemList* ReceiveFamilyB(CLinkChannel* link, const uint8_t* first, uint16_t len
         if (FamilyBFormatIndex(header) == kFormatEnd)
             break;
         if (grouped) {
-            if (++link->unitCounter >= 6) {
-                link->unitCounter = 0;
+            link->CountUnit();
+            if (link->UnitCount() >= 6) {
+                link->RestartUnitCount();
                 int n = 8;
                 while (n > 0 && header[18 + n - 1] == 0xFF)
                     --n;
@@ -339,7 +330,7 @@ CItemList* ReceiveFamilyB(CLinkChannel* link, const uint8_t* first, uint16_t len
             }
         }
     }
-    link->grouped = 0;
+    link->EndGroup();
     return list.release();
 }
 
@@ -356,14 +347,12 @@ bool SendFamilyB(CLinkChannel* link, CItemList* list, bool nested)
             std::string name = p->GetDisplayName();
             bool listFile = name.find("File") != std::string::npos;
             if (listFile) {
-                link->groupSize = static_cast<uint16_t>(p->GetDataBlockLimit());
-                link->unitCounter = 0;
+                link->BeginGroup(static_cast<uint16_t>(p->GetDataBlockLimit()));
                 link->SetProgressItem(0, 6 * static_cast<uint32_t>(p->GetChildCount()), name, true);
-                link->grouped = 1;
             }
             bool ok = SendFamilyB(link, p->GetChildren(), true);
             if (listFile)
-                link->grouped = 0;
+                link->EndGroup();
             if (!ok)
                 return false;
         } else {
@@ -374,7 +363,7 @@ bool SendFamilyB(CLinkChannel* link, CItemList* list, bool nested)
                 return false;
         }
         // Cancel at an overwrite question: stop here, no end packet.
-        if (link->lastCode == CLinkChannel::codeAbort)
+        if (link->LastCode() == CLinkChannel::codeAbort)
             return true;
     }
     if (!nested && needsEnd)

@@ -46,7 +46,7 @@ CLinkSetup CLinkSetup::FromApplication()
 }
 
 CLinkChannel::CLinkChannel(const CLinkSetup& setup, IProgress* progress)
-    : m_setup(setup), m_progress(progress)
+    : m_setup(setup), m_progress(progress), m_nameFamily(FamilyOfLine(setup.modelLine))
 {
 }
 
@@ -58,16 +58,14 @@ CLinkChannel::~CLinkChannel()
 
 bool CLinkChannel::Open(int mode)
 {
-    if (m_open) {
-        lastPortResult = PortAlreadyOpen;
-        return CheckPortResult(PortAlreadyOpen);
-    }
+    if (m_open)
+        return TakePortResult(PortAlreadyOpen);
     ResetForTransfer(mode);
 
     std::string settings = BuildLineSettings(mode);
     m_port = std::make_unique<CLinkPort>();
     // The SYMBOLA RK calculators cannot take bytes back to back.
-    m_port->SetBytePace(m_setup.modelLine == kModelLineSymbola ? m_setup.bytePause : 0);
+    m_port->SetBytePace(m_setup.modelLine == ModelLine::Symbola ? m_setup.bytePause : 0);
     PortResult result = m_port->Open(settings.c_str());
     lastPortResult = result;
     if (result != PortOk) {
@@ -75,7 +73,8 @@ bool CLinkChannel::Open(int mode)
         m_port.reset();
         return false;
     }
-    m_port->SetIdleHandler(&CLinkChannel::ProgressIdle, this);
+    m_port->SetProgress(m_progress);
+    m_port->SetCancellable(true);
     m_open = true;
     return true;
 }
@@ -91,13 +90,78 @@ void CLinkChannel::ResetForTransfer(int mode)
     expectedSize = 0;
     byteCounter = 0;
     checksum = 0;
-    handshakeTimeout = timings.handshakeTimeout;
-    packetStartTimeout = timings.packetStartTimeout;
-    answerTimeout = timings.answerTimeout;
-    gapTimeout = timings.gapTimeout;
-    handshakePause = timings.handshakePause;
-    packetPause = timings.packetPause;
-    questionPause = timings.questionPause;
+    m_timings = m_startTimings;
+    ShowCountForm();
+    SetNameFamily(mode == modeCapture ? ItemFamily::B : FamilyOfLine(m_setup.modelLine));
+}
+
+void CLinkChannel::SetTimings(const CLinkTimings& timings)
+{
+    m_startTimings = timings;
+    m_timings = timings;
+}
+
+void CLinkChannel::LimitDataWaits(uint32_t ms)
+{
+    for (uint32_t* limit : {&m_timings.packetStartTimeout, &m_timings.answerTimeout})
+        if (*limit == 0 || *limit > ms)
+            *limit = ms;
+}
+
+void CLinkChannel::StartItemCount(uint16_t size, uint32_t expected)
+{
+    groupSize = size;
+    unitCounter = 0;
+    byteCounter = 0;
+    expectedSize = expected;
+    ShowCountForm();
+    ShowCount();
+}
+
+void CLinkChannel::BeginGroup(uint16_t size)
+{
+    groupSize = size;
+    unitCounter = 0;
+    grouped = 1;
+    ShowCountForm();
+    ShowCount();
+}
+
+void CLinkChannel::CountUnits(uint16_t units)
+{
+    unitCounter = static_cast<uint16_t>(unitCounter + units);
+    ShowCount();
+}
+
+void CLinkChannel::RestartUnitCount()
+{
+    unitCounter = 0;
+    ShowCount();
+}
+
+void CLinkChannel::CountBytes(uint32_t bytes)
+{
+    byteCounter += bytes;
+    ShowCount();
+}
+
+void CLinkChannel::SetNameFamily(ItemFamily family)
+{
+    m_nameFamily = family;
+    if (m_progress)
+        m_progress->SetNameFamily(family);
+}
+
+void CLinkChannel::ShowCountForm()
+{
+    if (m_progress)
+        m_progress->SetCountForm(groupSize > 1 ? ProgressCount::Units : ProgressCount::Bytes);
+}
+
+void CLinkChannel::ShowCount()
+{
+    if (m_progress)
+        m_progress->SetPosition(groupSize > 1 ? unitCounter : byteCounter);
 }
 
 bool CLinkChannel::Close()
@@ -112,7 +176,7 @@ bool CLinkChannel::Close()
 
 bool CLinkChannel::BeginReceive()
 {
-    return WaitForByte(codeRequest, 0) && Pause(handshakePause) && SendByte(codeReady);
+    return WaitForByte(codeRequest, 0) && Pause(m_timings.handshakePause) && SendByte(codeReady);
 }
 
 bool CLinkChannel::EndReceive()
@@ -122,7 +186,8 @@ bool CLinkChannel::EndReceive()
 
 bool CLinkChannel::BeginSend()
 {
-    return SendByte(codeRequest) && WaitForByte(codeReady, handshakeTimeout) && Pause(handshakePause);
+    return SendByte(codeRequest) && WaitForByte(codeReady, m_timings.handshakeTimeout) &&
+           Pause(m_timings.handshakePause);
 }
 
 bool CLinkChannel::EndSend()
@@ -146,8 +211,7 @@ bool CLinkChannel::WaitForByte(uint8_t byte, uint32_t timeout)
             if (elapsed >= remaining) {
                 // Other bytes kept coming until the time was up: that is a
                 // time-out too, or a talkative line would wait for ever.
-                lastPortResult = PortTimeout;
-                return CheckPortResult(PortTimeout);
+                return TakePortResult(PortTimeout);
             }
             remaining -= elapsed;
             start = now;
@@ -163,7 +227,7 @@ bool CLinkChannel::SendByte(uint8_t byte)
 bool CLinkChannel::ReceiveCode()
 {
     uint8_t code = 0;
-    if (!ReadBytes(&code, 1, answerTimeout, 0))
+    if (!ReadBytes(&code, 1, m_timings.answerTimeout, 0))
         return false;
     lastCode = code;
     return CheckCode(code);
@@ -182,22 +246,22 @@ bool CLinkChannel::ReceivePacket(uint8_t* buffer, uint16_t length, uint16_t alre
     lastCode = codeAck;
     if (already > length)
         already = length;
-    if (already == 0 && !WaitForByte(codePacketStart, packetStartTimeout))
+    if (already == 0 && !WaitForByte(codePacketStart, m_timings.packetStartTimeout))
         return false;
     // Once the packet has begun the gap limit holds from its start: a single
     // byte read would otherwise wait without limit for a byte that never
     // comes (the checksum of a calculator that stopped, say).
     if (length > already) {
-        if (!ReadBytes(buffer + already, 1, gapTimeout, 0))
+        if (!ReadBytes(buffer + already, 1, m_timings.gapTimeout, 0))
             return false;
         if (length - already > 1 &&
-            !ReadBytes(buffer + already + 1, static_cast<uint16_t>(length - already - 1), 0, gapTimeout))
+            !ReadBytes(buffer + already + 1, static_cast<uint16_t>(length - already - 1), 0, m_timings.gapTimeout))
             return false;
     }
     uint8_t sum = 0;
-    if (!ReadBytes(&sum, 1, gapTimeout, 0))
+    if (!ReadBytes(&sum, 1, m_timings.gapTimeout, 0))
         return false;
-    if (!Pause(packetPause))
+    if (!Pause(m_timings.packetPause))
         return false;
     if (PacketChecksum(buffer, length) != sum) {
         SendCode(codeChecksum);
@@ -211,12 +275,12 @@ bool CLinkChannel::SendPacket(const uint8_t* buffer, uint16_t length)
     lastCode = codeAck;
     uint8_t sum = PacketChecksum(buffer, length);
     return SendByte(codePacketStart) && WriteBytes(buffer, length) && WriteBytes(&sum, 1) &&
-           Pause(packetPause);
+           Pause(m_timings.packetPause);
 }
 
 bool CLinkChannel::SendPacketConfirmed(const uint8_t* buffer, uint16_t length)
 {
-    return SendPacket(buffer, length) && ReceiveCode() && Pause(packetPause);
+    return SendPacket(buffer, length) && ReceiveCode() && Pause(m_timings.packetPause);
 }
 
 bool CLinkChannel::ReceivePart(uint8_t* buffer, uint32_t length, int flags, uint16_t unsummed)
@@ -224,7 +288,7 @@ bool CLinkChannel::ReceivePart(uint8_t* buffer, uint32_t length, int flags, uint
     lastCode = codeAck;
     bool first = (flags & partFirst) != 0;
     if (first) {
-        if (!WaitForByte(codePacketStart, answerTimeout))
+        if (!WaitForByte(codePacketStart, m_timings.answerTimeout))
             return false;
         checksum = 0;
     }
@@ -235,7 +299,7 @@ bool CLinkChannel::ReceivePart(uint8_t* buffer, uint32_t length, int flags, uint
         // The first byte of each chunk is waited for (in poll, within the gap
         // limit, which restarts whenever bytes came); the rest is what has
         // arrived with it.
-        if (!ReadBytes(work, 1, gapTimeout, 0))
+        if (!ReadBytes(work, 1, m_timings.gapTimeout, 0))
             return false;
         uint16_t n = 1;
         if (chunk > 1) {
@@ -253,19 +317,19 @@ bool CLinkChannel::ReceivePart(uint8_t* buffer, uint32_t length, int flags, uint
             checksum = static_cast<uint8_t>(checksum + work[i]);
         }
         got += n;
-        byteCounter += n;
+        CountBytes(n);
     }
     if (flags & partLast) {
         uint8_t sum = 0;
-        if (!ReadBytes(&sum, 1, gapTimeout, 0))
+        if (!ReadBytes(&sum, 1, m_timings.gapTimeout, 0))
             return false;
-        if (!Pause(packetPause))
+        if (!Pause(m_timings.packetPause))
             return false;
         checksum = static_cast<uint8_t>(-checksum);
         if (checksum != sum)
             return SendCode(codeChecksum);
         if (!grouped)
-            ++unitCounter;
+            CountUnit();
     }
     return true;
 }
@@ -288,16 +352,16 @@ bool CLinkChannel::SendPart(const uint8_t* buffer, uint32_t length, int flags)
             checksum = static_cast<uint8_t>(checksum + work[i]);
         if (!ok)
             return false;
-        byteCounter += chunk;
+        CountBytes(chunk);
         sent += chunk;
     }
     if (flags & partLast) {
         uint8_t sum = static_cast<uint8_t>(-checksum);
         checksum = sum;
-        if (!WriteBytes(&sum, 1) || !ReceiveCode() || !Pause(packetPause))
+        if (!WriteBytes(&sum, 1) || !ReceiveCode() || !Pause(m_timings.packetPause))
             return false;
         if (!grouped)
-            ++unitCounter;
+            CountUnit();
     }
     UpdateProgress();
     return true;
@@ -305,16 +369,12 @@ bool CLinkChannel::SendPart(const uint8_t* buffer, uint32_t length, int flags)
 
 bool CLinkChannel::ReadBytes(void* buffer, uint16_t count, uint32_t total, uint32_t gap)
 {
-    PortResult result = m_port ? m_port->ReadExact(buffer, count, total, gap) : PortNotOpen;
-    lastPortResult = result;
-    return CheckPortResult(result);
+    return TakePortResult(m_port ? m_port->ReadExact(buffer, count, total, gap) : PortNotOpen);
 }
 
 bool CLinkChannel::WriteBytesPumped(const void* buffer, uint16_t count)
 {
-    PortResult result = m_port ? m_port->WritePumped(buffer, count) : PortNotOpen;
-    lastPortResult = result;
-    return CheckPortResult(result);
+    return TakePortResult(m_port ? m_port->WritePumped(buffer, count) : PortNotOpen);
 }
 
 bool CLinkChannel::ReadSome(void* buffer, uint16_t count, uint16_t* actual)
@@ -323,15 +383,12 @@ bool CLinkChannel::ReadSome(void* buffer, uint16_t count, uint16_t* actual)
     PortResult result = m_port ? m_port->ReadAvailable(buffer, count, got) : PortNotOpen;
     if (actual)
         *actual = got;
-    lastPortResult = result;
-    return CheckPortResult(result);
+    return TakePortResult(result);
 }
 
 bool CLinkChannel::WriteBytes(const void* buffer, uint16_t count)
 {
-    PortResult result = m_port ? m_port->Write(buffer, count) : PortNotOpen;
-    lastPortResult = result;
-    return CheckPortResult(result);
+    return TakePortResult(m_port ? m_port->Write(buffer, count) : PortNotOpen);
 }
 
 bool CLinkChannel::CheckCode(uint8_t code)
@@ -362,6 +419,12 @@ bool CLinkChannel::CheckCode(uint8_t code)
         ShowError(FailureMessage());
         return false;
     }
+}
+
+bool CLinkChannel::TakePortResult(uint16_t result)
+{
+    lastPortResult = result;
+    return CheckPortResult(result);
 }
 
 bool CLinkChannel::CheckPortResult(uint16_t result)
@@ -443,32 +506,23 @@ std::string CLinkChannel::BuildLineSettings(int mode)
 
 bool CLinkChannel::ReopenPort(const std::string& settings)
 {
-    if (!m_port) {
-        lastPortResult = PortNotOpen;
-        return CheckPortResult(PortNotOpen);
-    }
+    if (!m_port)
+        return TakePortResult(PortNotOpen);
     m_port->Close();
     PortResult result = m_port->Open(settings.c_str());
-    lastPortResult = result;
     if (result != PortOk)
-        return CheckPortResult(result);
-    m_port->SetIdleHandler(&CLinkChannel::ProgressIdle, this);
+        return TakePortResult(result);
+    lastPortResult = result;
+    // Opening leaves the user's cancel aside; this transfer takes it again.
+    m_port->SetCancellable(true);
     return true;
-}
-
-bool CLinkChannel::ProgressIdle(void* context)
-{
-    auto* channel = static_cast<CLinkChannel*>(context);
-    if (!channel || !channel->m_progress)
-        return true;
-    uint32_t value = channel->groupSize > 1 ? channel->unitCounter : channel->byteCounter;
-    channel->m_progress->SetPosition(value);
-    return channel->m_progress->Pump();
 }
 
 void CLinkChannel::UpdateProgress()
 {
-    ProgressIdle(this);
+    ShowCount();
+    if (m_progress)
+        m_progress->Pump();
 }
 
 void CLinkChannel::SetMessage(long id)

@@ -12,6 +12,7 @@
 // never open a port, so nothing here assumes one exists unless Open made it.
 
 #include "platform/MessageIds.h"
+#include "platform/ModelLineTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,9 @@ struct CLinkSetup {
     std::string baudText = "38400";
     // 0 even, 1 odd, 2 none.
     int parityIndex = 2;
-    // 2 rk-3100/RKC-5600 line, 3 SYMBOLA RK line (1: rk-3100G keypad).
-    int modelLine = 3;
+    // The calculator's line: SYMBOLA RK speaks the family C conversation
+    // with its byte pace, both rk-3100/RKC-5600 lines the family B one.
+    ModelLine modelLine = ModelLine::Symbola;
     // Milliseconds after every byte sent on the SYMBOLA RK line, once it
     // has left the port (the settings keep it at 1 or more; 0 sends bytes
     // back to back).
@@ -44,7 +46,7 @@ struct CLinkSetup {
 };
 
 // Time-outs and pauses of a transfer, in milliseconds (0: no limit / no
-// pause). Open puts these into the channel's working fields.
+// pause).
 struct CLinkTimings {
     uint32_t handshakeTimeout = 2000;
     uint32_t packetStartTimeout = 360000;
@@ -115,9 +117,9 @@ public:
     // Closes the port and opens it again with other settings (the speed
     // change of the SYMBOLA RK line).
     bool ReopenPort(const std::string& settings);
-    // The port's idle handler: moves the progress and lets the front end
-    // handle its events; false once the user cancelled.
-    static bool ProgressIdle(void* channel);
+    // Stores the result as the last port result and checks it (a failure
+    // shows its message).
+    bool TakePortResult(uint16_t result);
 
     // The progress message (string id), kept as the first line when an item
     // sets its own text.
@@ -135,6 +137,61 @@ public:
     bool IsOpen() const { return m_open; }
     int Mode() const { return m_mode; }
 
+    // The direction chooses the failure text: receive (and capture) or send.
+    bool IsSending() const { return direction == 1; }
+    // The last code byte sent or received (0x06 at the start of every
+    // packet operation).
+    uint16_t LastCode() const { return lastCode; }
+    // The user answered No to an overwrite question: the item's data is
+    // skipped as if the calculator had said 0x15.
+    void MarkSkipped() { lastCode = codeSkip; }
+    uint16_t LastPortResult() const { return lastPortResult; }
+
+    // Time-outs and pauses. SetTimings gives those of the transfer running
+    // now and of every later one (Open starts from them); the command line
+    // and tests shorten them.
+    const CLinkTimings& Timings() const { return m_timings; }
+    void SetTimings(const CLinkTimings& timings);
+    // Screen capture: once the header is in, packets and answers must come
+    // within `ms` (a longer or unlimited wait is cut to it).
+    void LimitDataWaits(uint32_t ms);
+
+    // Progress counting. The position follows the byte counter, or the
+    // unit counter while the group size is above 1; the progress is told
+    // which one it is and every change.
+    // An item starts its own count: counters cleared, the group size (its
+    // data block limit when it counts its packets, else 0) and its expected
+    // size (family A, for its own range).
+    void StartItemCount(uint16_t groupSize = 0, uint32_t expectedSize = 0);
+    // A group of lists (a list file) travels: its members count as units of
+    // one range, and their own count is not started.
+    void BeginGroup(uint16_t groupSize);
+    void EndGroup() { grouped = 0; }
+    bool IsGrouped() const { return grouped != 0; }
+    void CountUnit() { CountUnits(1); }
+    void CountUnits(uint16_t units);
+    // Counting starts again at 0 (the next list of a list file).
+    void RestartUnitCount();
+    uint16_t GroupSize() const { return groupSize; }
+    uint16_t UnitCount() const { return unitCounter; }
+    uint32_t ByteCount() const { return byteCounter; }
+    uint32_t ExpectedSize() const { return expectedSize; }
+
+    // The line of the names the progress text shows (see IProgress); Open
+    // takes the setup's, a receive the family the calculator sends.
+    void SetNameFamily(ItemFamily family);
+    ItemFamily NameFamily() const { return m_nameFamily; }
+
+protected:
+    // What every transfer starts from: the mode, code 0x06, cleared counters,
+    // the setup's name family and the time-outs and pauses of SetTimings.
+    void ResetForTransfer(int mode);
+    // The failure text of the direction.
+    long FailureMessage() const { return direction == 1 ? kMsgSendFailed : kMsgReceiveFailed; }
+    void CountBytes(uint32_t bytes);
+    // Shows the position once and pumps (the end of a sent packet).
+    void UpdateProgress();
+
     // Working state, in the order the protocol describes it.
     uint16_t direction = 0;      // 0 receive (and capture), 1 send
     uint16_t grouped = 0;        // 1 while a group of lists travels
@@ -145,24 +202,9 @@ public:
     uint16_t unitCounter = 0;
     uint32_t expectedSize = 0;
     uint32_t byteCounter = 0;
-    uint32_t handshakeTimeout = 2000;
-    uint32_t packetStartTimeout = 360000;
-    uint32_t answerTimeout = 360000;
-    uint32_t gapTimeout = 2000;
-    uint32_t handshakePause = 100;
-    uint32_t packetPause = 100;
-    uint32_t questionPause = 100;
-
-    // What Open sets the seven fields above to; tests shorten these.
-    CLinkTimings timings;
-
-protected:
-    // What every transfer starts from: the mode, code 0x06, cleared counters,
-    // and the time-outs and pauses taken from `timings`.
-    void ResetForTransfer(int mode);
-    // The failure text of the direction.
-    long FailureMessage() const { return direction == 1 ? kMsgSendFailed : kMsgReceiveFailed; }
-    void UpdateProgress();
+    // In force now, and what every transfer starts from.
+    CLinkTimings m_timings;
+    CLinkTimings m_startTimings;
 
     CLinkSetup m_setup;
     IProgress* m_progress;
@@ -170,6 +212,11 @@ protected:
     std::string m_message;
     bool m_open = false;
     int m_mode = modeReceive;
+    ItemFamily m_nameFamily = ItemFamily::C;
+
+private:
+    void ShowCount();
+    void ShowCountForm();
 };
 
 // Checksum of a packet: the byte that makes the 8-bit sum of the bytes and

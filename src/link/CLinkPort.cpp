@@ -13,8 +13,6 @@
 
 namespace {
 
-void (*g_messagePump)() = nullptr;
-
 uint32_t Since(uint32_t start)
 {
     return GetTickCount() - start;
@@ -54,29 +52,17 @@ CLinkPort::~CLinkPort()
         Close();
 }
 
-bool CLinkPort::PumpMessages(void*)
+void CLinkPort::PumpMessages()
 {
-    if (g_messagePump)
-        g_messagePump();
-    return true;
-}
-
-void CLinkPort::SetMessagePump(void (*pump)())
-{
-    g_messagePump = pump;
-}
-
-PortIdleHandler CLinkPort::SetIdleHandler(PortIdleHandler handler, void* context)
-{
-    PortIdleHandler previous = m_idleHandler;
-    m_idleHandler = handler ? handler : &CLinkPort::PumpMessages;
-    m_idleContext = handler ? context : nullptr;
-    return previous;
+    if (m_progress)
+        m_progress->Pump();
 }
 
 bool CLinkPort::CallIdle()
 {
-    return m_idleHandler(m_idleContext);
+    if (!m_progress)
+        return true;
+    return m_progress->Pump() || !m_cancellable;
 }
 
 int CLinkPort::ParseSettings(const char* settings, uint16_t& portNumber, CLineConfig& config)
@@ -111,7 +97,7 @@ PortResult CLinkPort::Open(const char* settings)
         return PortBadSettings;
     }
     m_device->Flush();
-    SetIdleHandler(nullptr, nullptr);
+    m_cancellable = false;
     // Pseudo-terminals have no modem lines; that is no reason to fail.
     m_device->SetDtr(true);
     if (m_config.rtsDisable)
@@ -132,7 +118,7 @@ void CLinkPort::DrainBeforeClose()
     uint32_t start = GetTickCount();
     while ((queued = m_device->OutputQueued()) > 0 && Since(start) <= limit) {
         // Seconds at a low speed: the windows keep repainting.
-        PumpMessages(nullptr);
+        PumpMessages();
         SleepMs(kPassMs);
     }
     if (queued > 0)
@@ -239,7 +225,7 @@ PortResult CLinkPort::PaceAfterByte()
     uint32_t start = GetTickCount();
     uint32_t elapsed;
     while ((elapsed = Since(start)) <= m_bytePace) {
-        PumpMessages(nullptr);
+        PumpMessages();
         SleepMs(static_cast<int>(std::min<uint32_t>(m_bytePace - elapsed + 1, kPassMs)));
     }
     return PortOk;
@@ -285,12 +271,10 @@ PortResult CLinkPort::Write(const void* buffer, uint16_t count)
 
 PortResult CLinkPort::WritePumped(const void* buffer, uint16_t count)
 {
-    PortIdleHandler handler = m_idleHandler;
-    void* context = m_idleContext;
-    SetIdleHandler(nullptr, nullptr);
+    bool cancellable = m_cancellable;
+    m_cancellable = false;
     PortResult r = Write(buffer, count);
-    m_idleHandler = handler;
-    m_idleContext = context;
+    m_cancellable = cancellable;
     if (!CallIdle())
         return PortCancelled;
     return r;

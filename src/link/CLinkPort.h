@@ -1,15 +1,17 @@
 #pragma once
 // The open serial port of one transfer: line set-up from a settings text,
-// reads with time-outs, writes, timed waits, and the idle handler that
-// keeps the user interface alive and lets the user cancel.
+// reads with time-outs, writes, timed waits, and the front end's progress,
+// pumped every pass so the user interface stays alive and the user can
+// cancel.
 //
 // Every wait blocks in poll() for at most kPassMs per pass, so waiting costs
-// no CPU while the idle handler still runs every pass. Elapsed times are
+// no CPU while the progress is still pumped every pass. Elapsed times are
 // unsigned 32-bit differences of GetTickCount(), right across its wrap.
 
 #include "link/LineSettings.h"
 #include "link/SerialDevice.h"
 #include "platform/MessageIds.h"
+#include "platform/Progress.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,9 +27,6 @@ enum PortResult : uint16_t {
     PortCancelled = 6,
     PortTimeout = 7,
 };
-
-// Called every pass of a wait with its context; false cancels.
-using PortIdleHandler = bool (*)(void* context);
 
 class CLinkPort {
 public:
@@ -48,7 +47,8 @@ public:
     // between bytes once the first has come (the clock restarts at every
     // arrival); 0 = no limit.
     virtual PortResult ReadExact(void* buffer, uint16_t count, uint32_t total, uint32_t gap);
-    // Write with the default idle handler, then one call of the real one.
+    // Write without cancelling (the progress is only pumped), then one pump
+    // that may cancel.
     virtual PortResult WritePumped(const void* buffer, uint16_t count);
     // One read of what waits, at most count bytes (and at most a queue).
     virtual PortResult ReadAvailable(void* buffer, uint16_t count, uint16_t& actual);
@@ -59,16 +59,15 @@ public:
     // are refused). 0 or -1.
     virtual int ParseSettings(const char* settings, uint16_t& portNumber, CLineConfig& config);
 
-    // Stores handler and context; returns the previous handler. A null
-    // handler installs PumpMessages.
-    PortIdleHandler SetIdleHandler(PortIdleHandler handler, void* context);
-    void* IdleContext() const { return m_idleContext; }
-
-    // The default idle handler: lets the front end handle waiting events
-    // (the pump installed below) and goes on.
-    static bool PumpMessages(void* context);
-    // The front end's event pump (Qt: process pending events); none by default.
-    static void SetMessagePump(void (*pump)());
+    // The front end's progress, pumped every pass of every wait; null
+    // pumps nothing. Kept across Close and Open.
+    void SetProgress(IProgress* progress) { m_progress = progress; }
+    IProgress* Progress() const { return m_progress; }
+    // Whether the user's cancel (Pump false) ends the port's operations with
+    // PortCancelled. Open turns it off: until the channel turns it on for
+    // its transfer, a pump only lets the front end handle its events.
+    void SetCancellable(bool cancellable) { m_cancellable = cancellable; }
+    bool IsCancellable() const { return m_cancellable; }
 
     // Milliseconds to wait after every byte written, after it has left the
     // port (the SYMBOLA RK line's pace); 0 sends bytes back to back. Kept
@@ -98,7 +97,11 @@ public:
     uint32_t OutputQueueFill();
 
 private:
+    // One pump of the progress; false when the user cancelled and that
+    // counts now.
     bool CallIdle();
+    // A pump whose cancel waits for the next CallIdle.
+    void PumpMessages();
     // Waits until the byte just written has left the port, then the pace.
     PortResult PaceAfterByte();
     // Lets what is queued leave before the port closes, within reason.
@@ -110,7 +113,7 @@ private:
     std::string m_devicePath;
     uint16_t m_lastLineError = 0;
     SerialOpenStatus m_openFailure = SerialOpenStatus::Ok;
-    PortIdleHandler m_idleHandler = &CLinkPort::PumpMessages;
-    void* m_idleContext = nullptr;
+    IProgress* m_progress = nullptr;
+    bool m_cancellable = false;
     uint32_t m_bytePace = 0;
 };

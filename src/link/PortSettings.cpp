@@ -1,7 +1,9 @@
 #include "link/PortSettings.h"
 
+#include "calctext/ModelLine.h"
 #include "platform/AppSettings.h"
 #include "platform/Profile.h"
+#include "platform/MessageIds.h"
 #include "platform/StringTable.h"
 
 #include <algorithm>
@@ -135,13 +137,25 @@ void CPortSettings::SetBytePause(uint32_t ms)
     m_bytePause = std::clamp<uint32_t>(ms, 1, kMaxBytePause);
 }
 
-void CPortSettings::ApplyModelLine(int modelLine)
+std::string CPortSettings::LineSpeed(ModelLine line)
 {
-    long id = modelLine == 2 ? 40440 : modelLine == 3 ? 40441 : 0;
-    if (!id)
-        return;
-    const char* text = LoadString(id);
-    m_baudText = *text ? text : (modelLine == 2 ? "9600" : "38400");
+    bool symbola = line == ModelLine::Symbola;
+    const char* text = LoadString(symbola ? kStrLineSpeedSymbola : kStrLineSpeedRk);
+    return *text ? text : (symbola ? "38400" : "9600");
+}
+
+void CPortSettings::ApplyModelLine(ModelLine line)
+{
+    m_baudText = LineSpeed(line);
+}
+
+bool ChooseModelLine(ModelLine line)
+{
+    if (line == GetCurrentModelLine())
+        return false;
+    SetCurrentModelLine(line);
+    CPortSettings::Application().ApplyModelLine(line);
+    return true;
 }
 
 void CPortSettings::Load(const CProfile& profile)

@@ -11,6 +11,8 @@
 // A device path (such as /dev/serial/by-id/...) may stand wherever a port
 // name does.
 
+#include "platform/ModelLineTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,9 +55,12 @@ public:
     uint32_t BytePause() const { return m_bytePause; }
     void SetBytePause(uint32_t ms);
 
-    // Choosing a model line sets the speed text: "9600" for the
-    // rk-3100/RKC-5600 line (model line 2), "38400" for the SYMBOLA RK line (3).
-    void ApplyModelLine(int modelLine);
+    // The speed a model line chooses: "9600" (string 40440) for both
+    // rk-3100/RKC-5600 lines, the rk-3100G keypad included, "38400" (40441)
+    // for the SYMBOLA RK line.
+    static std::string LineSpeed(ModelLine line);
+    // Sets the speed text to the line's.
+    void ApplyModelLine(ModelLine line);
 
     void Load(const CProfile& profile);
     void Save(CProfile& profile) const;
@@ -79,3 +84,9 @@ private:
     std::string m_devices[kPortCount];
     uint32_t m_bytePause = kDefaultBytePause;
 };
+
+// The user chose a calculator (the model line command, the command line's
+// choice for a send): it becomes the current model line and the port
+// settings of the run take its speed. False, with nothing changed, when it
+// is the line chosen already.
+bool ChooseModelLine(ModelLine line);

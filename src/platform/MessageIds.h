@@ -52,7 +52,9 @@
     X(kStrRawExtension, 5010)       /* ".tlv" */                              \
     X(kStrCatalogExtension, 5011)   /* ".cat" */                              \
     X(kStrModelLineRk, 40430)       /* "rk-3100/5600" */                      \
-    X(kStrModelLineSymbola, 40431)  /* "SYMBOLA RK" */
+    X(kStrModelLineSymbola, 40431)  /* "SYMBOLA RK" */                        \
+    X(kStrLineSpeedRk, 40440)       /* "9600" */                              \
+    X(kStrLineSpeedSymbola, 40441)  /* "38400" */
 
 #define VX380_DEFINE_MESSAGE_ID(name, id) constexpr long name = id;
 VX380_MESSAGE_IDS(VX380_DEFINE_MESSAGE_ID)

@@ -485,13 +485,13 @@ void Leaves(const CItemList& list, std::vector<CTelvaObject*>& leaves)
 
 // The data packets that follow a header of the line, by the item classes'
 // own counting; false when no class takes the header.
-bool DataLengths(const std::string& header, int family, std::vector<uint32_t>& lengths, bool& last)
+bool DataLengths(const std::string& header, ItemFamily family, std::vector<uint32_t>& lengths, bool& last)
 {
     lengths.clear();
     last = false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(header.data());
     auto size = static_cast<uint16_t>(header.size());
-    if (family == 4) {
+    if (family == ItemFamily::B) {
         std::unique_ptr<CTelvaObject4> item(CreateFamilyBItem(bytes, size));
         if (!item || item->AppendHeader(bytes, size, false) < 0 || !item->CheckHeader(bytes, size))
             return false;
@@ -520,12 +520,12 @@ bool DataLengths(const std::string& header, int family, std::vector<uint32_t>& l
 
 } // namespace
 
-CCalcSimulator& CCalcSimulator::SendList(const CItemList& items, int family)
+CCalcSimulator& CCalcSimulator::SendList(const CItemList& items, ItemFamily family)
 {
     std::vector<CTelvaObject*> leaves;
     Leaves(items, leaves);
     Request();
-    if (family == 5)
+    if (family == ItemFamily::C)
         SendModel("038400", 'N', 0x06);
     for (CTelvaObject* item : leaves) {
         for (int h = 0; h < item->GetHeaderCount(); ++h) {
@@ -548,27 +548,27 @@ CCalcSimulator& CCalcSimulator::SendList(const CItemList& items, int family)
             SendItem(std::string(reinterpret_cast<const char*>(header), size), data);
         }
     }
-    if (family == 5)
+    if (family == ItemFamily::C)
         return SendEndC();
     if (!items.empty() && !items.back()->NeedsEndPacket())
         return *this;
     return SendEndB();
 }
 
-CCalcSimulator& CCalcSimulator::ReceiveAll(int family, std::function<uint8_t(const std::string&)> answer)
+CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint8_t(const std::string&)> answer)
 {
     AnswerRequest();
-    if (family == 5)
+    if (family == ItemFamily::C)
         TakeModel();
     return Add(
         [this, family, answer] {
-            const uint32_t headerSize = family == 5 ? 38 : 48;
+            const uint32_t headerSize = family == ItemFamily::C ? 38 : 48;
             for (;;) {
                 std::string header;
                 if (!TakeFramed(headerSize, header))
                     return false;
-                if ((family == 5 && header.compare(0, 4, "END1") == 0) ||
-                    (family != 5 && header.compare(0, 3, "END") == 0)) {
+                if ((family == ItemFamily::C && header.compare(0, 4, "END1") == 0) ||
+                    (family != ItemFamily::C && header.compare(0, 3, "END") == 0)) {
                     m_stream += Frame(header);
                     return true;
                 }

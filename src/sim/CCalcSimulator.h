@@ -14,6 +14,7 @@
 // Received(), Packets() and Failure().
 
 #include "items/CTelvaObject.h"
+#include "platform/ModelLineTypes.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -100,15 +101,15 @@ public:
 
     // --- Whole transfers, for running as a stand-alone calculator -------
     // The calculator sends these items as it would (groups by their
-    // members): family 4 with the end packet (none after a backup), family 5
+    // members): family B with the end packet (none after a backup), family C
     // with its model packet first and "END1" last. The request comes first.
-    CCalcSimulator& SendList(const CItemList& items, int family);
-    // The calculator takes whatever the program sends, of family 4 or 5,
+    CCalcSimulator& SendList(const CItemList& items, ItemFamily family);
+    // The calculator takes whatever the program sends, of family B or C,
     // until the end packet (or a backup): every header is answered with
     // answer(header) (0x06 unless said otherwise; after 0x21 the program's
     // choice is read and 0x06 confirms it), every data packet with 0x06.
     // The answer request comes first.
-    CCalcSimulator& ReceiveAll(int family, std::function<uint8_t(const std::string& header)> answer = nullptr);
+    CCalcSimulator& ReceiveAll(ItemFamily family, std::function<uint8_t(const std::string& header)> answer = nullptr);
     // After Finish: the packets taken by ReceiveAll as a raw item file holds
     // them (headers and data framed, then the end packet).
     const std::string& ReceivedStream() const { return m_stream; }

@@ -2,7 +2,7 @@
 
 namespace {
 
-CLinkSetup SetupFor(int modelLine)
+CLinkSetup SetupFor(ModelLine modelLine)
 {
     CLinkSetup setup;
     setup.modelLine = modelLine;
@@ -11,7 +11,7 @@ CLinkSetup SetupFor(int modelLine)
 
 } // namespace
 
-CRecordingChannel::CRecordingChannel(int modelLine) : CLinkChannel(SetupFor(modelLine), nullptr)
+CRecordingChannel::CRecordingChannel(ModelLine modelLine) : CLinkChannel(SetupFor(modelLine), nullptr)
 {
     direction = 1;
 }
@@ -65,11 +65,11 @@ bool CRecordingChannel::SendPart(const uint8_t* buffer, uint32_t length, int fla
         m_inPart = true;
     }
     m_packets.back().bytes.append(reinterpret_cast<const char*>(buffer), length);
-    byteCounter += length;
+    CountBytes(length);
     if (flags & partLast) {
         m_inPart = false;
         if (!grouped)
-            ++unitCounter;
+            CountUnit();
     }
     return true;
 }

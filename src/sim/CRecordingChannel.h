@@ -18,7 +18,7 @@ public:
         std::string bytes;  // without ':' and checksum (Raw: as written)
     };
 
-    explicit CRecordingChannel(int modelLine);
+    explicit CRecordingChannel(ModelLine modelLine);
 
     const std::vector<Packet>& Packets() const { return m_packets; }
 

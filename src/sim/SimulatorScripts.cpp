@@ -58,23 +58,23 @@ std::string ScreenBytes(int plane)
 
 } // namespace
 
-bool RecordSend(CItemList* list, int family, std::vector<Packet>* packets)
+bool RecordSend(CItemList* list, ItemFamily family, std::vector<Packet>* packets)
 {
-    CRecordingChannel link(family == 4 ? kModelLineRk : kModelLineSymbola);
+    CRecordingChannel link(LineForFamily(family, ModelLine::Symbola));
     // The rk-3100/RKC-5600 routine writes its own end packet; the SYMBOLA
     // RK one is asked for the items only (the model exchange and "END1" are
     // the script's).
-    bool ok = family == 4 ? SendFamilyB(&link, list, false) : SendFamilyC(&link, list, true);
+    bool ok = family == ItemFamily::B ? SendFamilyB(&link, list, false) : SendFamilyC(&link, list, true);
     if (ok)
         *packets = link.Packets();
     return ok;
 }
 
-void ScriptCalculatorSends(CCalcSimulator& sim, const std::vector<Packet>& packets, int family,
+void ScriptCalculatorSends(CCalcSimulator& sim, const std::vector<Packet>& packets, ItemFamily family,
                            const std::string& speed)
 {
     sim.Request();
-    if (family == 5) {
+    if (family == ItemFamily::C) {
         if (speed.empty())
             sim.SendModel("038400", 'N', kAck);
         else
@@ -88,15 +88,15 @@ void ScriptCalculatorSends(CCalcSimulator& sim, const std::vector<Packet>& packe
         sim.SendPacket(packet.bytes);
         sim.ExpectByte(kAck);
     }
-    if (family == 5)
+    if (family == ItemFamily::C)
         sim.SendEndC();
 }
 
-void ScriptCalculatorTakes(CCalcSimulator& sim, const std::vector<Packet>& packets, int family,
+void ScriptCalculatorTakes(CCalcSimulator& sim, const std::vector<Packet>& packets, ItemFamily family,
                            EExistsAnswer exists)
 {
     sim.AnswerRequest();
-    if (family == 5)
+    if (family == ItemFamily::C)
         sim.TakeModel();
     bool skipping = false;
     bool asked = false;
@@ -136,7 +136,7 @@ void ScriptCalculatorTakes(CCalcSimulator& sim, const std::vector<Packet>& packe
             return;
         }
     }
-    if (family == 5) {
+    if (family == ItemFamily::C) {
         std::string end = CCalcSimulator::EndBlockC();
         sim.ExpectPacket(static_cast<uint16_t>(end.size()), &end);
     }

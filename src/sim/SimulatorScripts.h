@@ -13,15 +13,15 @@
 
 class CCalcSimulator;
 
-// The packets of a send of the list in the line of `family` (4, 5); false
+// The packets of a send of the list in the line of `family` (B, C); false
 // when the send routine failed (message shown).
-bool RecordSend(CItemList* list, int family, std::vector<CRecordingChannel::Packet>* packets);
+bool RecordSend(CItemList* list, ItemFamily family, std::vector<CRecordingChannel::Packet>* packets);
 
 // The calculator sends the packets (after its request and, on the SYMBOLA
 // RK line, its model packet; `speed` non-empty asks the program to change
 // to that speed first).
 void ScriptCalculatorSends(CCalcSimulator& sim, const std::vector<CRecordingChannel::Packet>& packets,
-                           int family, const std::string& speed);
+                           ItemFamily family, const std::string& speed);
 
 // What the program's answer to "this name exists" is expected to be.
 enum class EExistsAnswer { None, Yes, No, Cancel };
@@ -30,7 +30,7 @@ enum class EExistsAnswer { None, Yes, No, Cancel };
 // with `exists` it answers the first header with 0x21 and expects that
 // answer.
 void ScriptCalculatorTakes(CCalcSimulator& sim, const std::vector<CRecordingChannel::Packet>& packets,
-                           int family, EExistsAnswer exists);
+                           ItemFamily family, EExistsAnswer exists);
 
 // The calculator sends a test picture of its screen: monochrome ("DD",
 // 64 x 128) or colour ("DC", three planes).

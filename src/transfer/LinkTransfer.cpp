@@ -24,8 +24,9 @@ constexpr uint16_t kHeaderAC = 38;
 // has come the gap limit holds.
 bool ReceiveHeaderStart(CLinkChannel& link, uint8_t* header)
 {
-    return link.WaitForByte(CLinkChannel::codePacketStart, 0) && link.ReadBytes(header, 1, link.gapTimeout, 0) &&
-           link.ReadBytes(header + 1, 3, 0, link.gapTimeout);
+    uint32_t gap = link.Timings().gapTimeout;
+    return link.WaitForByte(CLinkChannel::codePacketStart, 0) && link.ReadBytes(header, 1, gap, 0) &&
+           link.ReadBytes(header + 1, 3, 0, gap);
 }
 
 bool ReceiveFamilyAItem(CLinkChannel& link, int mode, const uint8_t* header, CItemList** received,
@@ -74,19 +75,19 @@ bool HasAnyHeader(const CItemList* list)
     return false;
 }
 
-int RecognizeHeader(const uint8_t* first, uint16_t* length)
+ItemFamily RecognizeHeader(const uint8_t* first, uint16_t* length)
 {
     uint16_t n = 0;
-    int family = 0;
+    ItemFamily family = ItemFamily::None;
     if (FindFamilyCTag(first) != kTagNone) {
-        family = 5;
+        family = ItemFamily::C;
         n = kHeaderAC;
     } else if (FamilyBFormatIndex(first) != 0) {
-        family = 4;
+        family = ItemFamily::B;
         n = kHeaderB;
     } else if (IsFamilyACode(first) && std::memcmp(first, "BU", 2) != 0) {
         // A backup comes only inside an "AL" transfer.
-        family = 3;
+        family = ItemFamily::A;
         n = kHeaderAC;
     }
     if (length)
@@ -99,20 +100,18 @@ bool ReceiveModelPacket(CLinkChannel& link, const uint8_t* packet)
     // A refusal (0x22) has shown its message in the answer check.
     if (!link.SendPacketConfirmed(packet, kHeaderAC))
         return false;
-    switch (link.lastCode) {
+    switch (link.LastCode()) {
     case CLinkChannel::codeAck:
-        return link.SendCode(CLinkChannel::codeAck) && link.Pause(link.handshakePause);
+        return link.SendCode(CLinkChannel::codeAck) && link.Pause(link.Timings().handshakePause);
     case CLinkChannel::codeSkip: {
         // The calculator wants its own speed and parity.
         if (!link.SendCode(CLinkChannel::codeAck))
             return false;
         std::string settings = link.ModelPacketSettings(packet, kHeaderAC);
-        if (settings.empty()) {
-            link.lastPortResult = PortBadSettings;
-            return link.CheckPortResult(PortBadSettings);
-        }
+        if (settings.empty())
+            return link.TakePortResult(PortBadSettings);
         // Going on with a closed port would only fail later, less clearly.
-        return link.ReopenPort(settings) && link.Pause(link.handshakePause);
+        return link.ReopenPort(settings) && link.Pause(link.Timings().handshakePause);
     }
     default:
         return true;
@@ -126,15 +125,17 @@ bool ReceiveConversation(CLinkChannel& link, int mode, CItemList** received, CDi
     if (!ReceiveHeaderStart(link, header))
         return false;
     uint16_t length = 0;
-    int family = RecognizeHeader(header, &length);
-    if (family == 0) {
+    ItemFamily family = RecognizeHeader(header, &length);
+    if (family == ItemFamily::None) {
         link.SendCode(CLinkChannel::codeBadAttributes);
         return false;
     }
     if (!link.ReceivePacket(header, length, 4))
         return false;
+    // Wire-level items become rk-3100/RKC-5600 items, and name themselves so.
+    link.SetNameFamily(family == ItemFamily::C ? ItemFamily::C : ItemFamily::B);
 
-    if (family == 5 && FindFamilyCTag(header) == kTagModel) {
+    if (family == ItemFamily::C && FindFamilyCTag(header) == kTagModel) {
         if (!ReceiveModelPacket(link, header))
             return false;
         if (!link.ReceivePacket(header, kHeaderAC, 0))
@@ -147,7 +148,7 @@ bool ReceiveConversation(CLinkChannel& link, int mode, CItemList** received, CDi
         }
     }
 
-    bool screen = family == 3 && IsScreenImageCode(header);
+    bool screen = family == ItemFamily::A && IsScreenImageCode(header);
     if (screen != (mode == CLinkChannel::modeCapture)) {
         link.SendCode(CLinkChannel::codeBadAttributes);
         return false;
@@ -155,10 +156,10 @@ bool ReceiveConversation(CLinkChannel& link, int mode, CItemList** received, CDi
 
     CItemList* list = nullptr;
     switch (family) {
-    case 5:
+    case ItemFamily::C:
         list = ReceiveFamilyC(&link, header, kHeaderAC);
         break;
-    case 4:
+    case ItemFamily::B:
         list = ReceiveFamilyB(&link, header, kHeaderB);
         break;
     default:
@@ -175,7 +176,7 @@ bool ReceiveConversation(CLinkChannel& link, int mode, CItemList** received, CDi
 
 bool SendConversation(CLinkChannel& link, CItemList* items)
 {
-    if (link.Setup().modelLine == kModelLineSymbola)
+    if (FamilyOfLine(link.Setup().modelLine) == ItemFamily::C)
         return SendFamilyC(&link, items, false);
     return SendFamilyB(&link, items, false);
 }
@@ -212,9 +213,7 @@ bool CaptureTransfer(CLinkChannel& link, CDibBlock* bitmap)
     link.SetMessage(kMsgCapturing);
     // The wait for the header stays unlimited; the screen's packets must
     // follow it promptly.
-    for (uint32_t* limit : {&link.packetStartTimeout, &link.answerTimeout})
-        if (*limit == 0 || *limit > kCaptureTimeout)
-            *limit = kCaptureTimeout;
+    link.LimitDataWaits(kCaptureTimeout);
     CDibBlock image;
     bool ok = link.BeginReceive() && ReceiveConversation(link, CLinkChannel::modeCapture, nullptr, &image) &&
               link.EndReceive();

@@ -51,7 +51,7 @@ std::string BytesOfDisplay(const std::string& text, int line)
 
 // Restores the application's current model line after a test.
 struct CurrentLineGuard {
-    int saved = GetCurrentModelLine();
+    ModelLine saved = GetCurrentModelLine();
     ~CurrentLineGuard() { SetCurrentModelLine(saved); }
 };
 
@@ -164,22 +164,23 @@ TEST(TokenText, OnlyExplicitLinesSelectATableAndTheCurrentLineIsFollowed)
     EXPECT_EQ(DisplayOf(bytes, 3), "\r\n");  // only the line break
     EXPECT_EQ(BytesOfEscape("\\DispA", 1), "");
 
-    SetCurrentModelLine(2);
+    SetCurrentModelLine(ModelLine::Rk);
     CTokenEscapeText rk(bytes.data(), bytes.size());
     rk.BytesToText();
     EXPECT_EQ(rk.GetString(), "\\DispA");
     rk.TextToBytes();
     EXPECT_EQ(rk.GetString(), bytes);
 
-    SetCurrentModelLine(3);
+    SetCurrentModelLine(ModelLine::Symbola);
     CTokenDisplayText symbola(bytes.data(), bytes.size());
     symbola.BytesToText();
     EXPECT_EQ(symbola.GetString(), "\xD8\r\nA");
     symbola.TextToBytes();
     EXPECT_EQ(symbola.GetString(), bytes);
 
+    // The rk-3100G keypad, and values no setting gives.
     for (int other : {0, 1, 4, 5}) {
-        SetCurrentModelLine(other);
+        SetCurrentModelLine(static_cast<ModelLine>(other));
         CTokenEscapeText e(bytes.data(), bytes.size());
         e.BytesToText();
         EXPECT_EQ(e.GetString(), "") << other;

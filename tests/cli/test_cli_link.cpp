@@ -407,16 +407,16 @@ TEST(CliSend, TheCalculatorsLineSetsTheSpeed)
         std::string ini;  // "" the defaults: SYMBOLA RK line, 38400
         std::vector<std::string> options;
         std::string file;
-        int family;
+        ItemFamily family;
         uint32_t baud;
     };
     const Case cases[] = {
-        {"", {"--model", "rk"}, rk, 4, 9600},
-        {"", {"--model", "rk", "--baud", "2400"}, rk, 4, 2400},
-        {"", {"--model", "symbola"}, symbola, 5, 38400},
-        {rkLine, {"--model", "symbola"}, symbola, 5, 38400},
-        {rkLine, {"--model", "rk"}, rk, 4, 4800},
-        {rkLine, {}, rk, 4, 4800},
+        {"", {"--model", "rk"}, rk, ItemFamily::B, 9600},
+        {"", {"--model", "rk", "--baud", "2400"}, rk, ItemFamily::B, 2400},
+        {"", {"--model", "symbola"}, symbola, ItemFamily::C, 38400},
+        {rkLine, {"--model", "symbola"}, symbola, ItemFamily::C, 38400},
+        {rkLine, {"--model", "rk"}, rk, ItemFamily::B, 4800},
+        {rkLine, {}, rk, ItemFamily::B, 4800},
     };
     for (const Case& c : cases) {
         CCalcSimulator sim;
@@ -440,6 +440,58 @@ TEST(CliSend, TheCalculatorsLineSetsTheSpeed)
     }
     EXPECT_EQ(RunCli({"capture", "--baud", "9600", dir.File("screen.png")}).status, 2)
         << "a capture always runs at 9600 baud";
+}
+
+// The rk-3100G keypad (model line 1) is an rk-3100/RKC-5600 calculator:
+// the items of that line go to it unconverted, through that line's
+// conversation, at the speed of the settings; SYMBOLA RK items would need a
+// conversion first.
+TEST(CliSend, TheRk3100GKeypadTakesTheRkLinesItems)
+{
+    CTempDir dir;
+    const std::string ini = dir.File("VX380.INI");
+    ASSERT_TRUE(WriteFileBytes(ini, "[Option]\nCommOption=COM1,4800,2\n[View]\nCalculator=1,0,-1,-1\n"));
+    CliOptions options;
+    options.env = {"VX380_INI=" + ini};
+    const std::string rk = DataFile("familyb/values-sample.tlv");
+
+    CCalcSimulator sim;
+    ASSERT_TRUE(sim.OpenPty());
+    sim.SetStepTimeout(30000);
+    sim.ReceiveAll(ItemFamily::B);
+    ASSERT_TRUE(sim.Start());
+    CliResult r = RunCli(Args({"send"}, Args(FastLink(sim.DevicePath()), {rk})), options);
+    EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
+    EXPECT_EQ(r.status, 0) << Describe(r);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(sim.LastBaud(), 4800u);
+    EXPECT_EQ(sim.ReceivedStream(), ReadFileBytes(rk));
+
+    CliResult unasked = RunCli({"send", DataFile("familyc/items.cat")}, options);
+    EXPECT_EQ(unasked.status, 1);
+    EXPECT_NE(unasked.err.find("Převáděná data se liší od známých modelů kalkulaček"), std::string::npos) << unasked.err;
+    EXPECT_EQ(unasked.err.find("portu"), std::string::npos) << unasked.err;
+}
+
+// A wire-level item that stands for nothing (a display memory) is a
+// receive that succeeded with nothing to keep: "Nevybraná data", no file.
+TEST(CliReceive, AnItemThatStandsForNothingIsNoData)
+{
+    CTempDir dir;
+    CCalcSimulator sim;
+    ASSERT_TRUE(sim.OpenPty());
+    sim.SetStepTimeout(30000);
+    std::string header(38, '\xFF');
+    header.replace(0, 6, std::string("DMR8\0\x03", 6));
+    sim.Request().SendPacket(header).ExpectByte(0x06);
+    for (char seed : {'\x11', '\x22', '\x33'})
+        sim.SendPacket(std::string(2, '\0') + std::string(7, seed) + "\x02").ExpectByte(0x06);
+    ASSERT_TRUE(sim.Start());
+    CliResult r = RunCli(Args({"receive"}, Args(FastLink(sim.DevicePath()), {dir.File("got.cat")})));
+    EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
+    EXPECT_EQ(r.status, 1) << Describe(r);
+    EXPECT_EQ(r.err, "vx380cli: Nevybraná data\n");
+    EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
 }
 
 TEST(CliFailures, PermissionDeniedForTheOutputAndThePort)

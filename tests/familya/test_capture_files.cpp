@@ -97,7 +97,7 @@ TEST(CaptureToFiles, EverySavedFormatShowsTheScreenAsTheCalculatorShowedIt)
         sim.Request().SendPacket(header).ExpectByte(0x06).SendPacket(ScreenBytes(reversed)).ExpectByte(0x06);
         CMessageRecorder messages;
         CTestProgress progress;
-        CLinkChannel link(SimSetup(sim, 2), &progress);
+        CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(sim.Start());
         CDibBlock bitmap;
@@ -170,7 +170,7 @@ TEST(CaptureToFiles, AColourScreenKeepsItsColoursInEveryFormat)
     }
     CMessageRecorder messages;
     CTestProgress progress;
-    CLinkChannel link(SimSetup(sim, 2), &progress);
+    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
     FastTimings(link);
     ASSERT_TRUE(sim.Start());
     CDibBlock bitmap;

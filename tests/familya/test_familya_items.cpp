@@ -54,17 +54,16 @@ std::string ElementOf(int row, int column, const std::string& number)
     return Big(static_cast<uint32_t>(row), 2) + Big(static_cast<uint32_t>(column), 2) + number;
 }
 
-class CRangeProgress : public IProgress {
+class CRangeProgress : public CNullProgress {
 public:
     void SetRange(uint32_t l, uint32_t h) override
     {
         low = l;
         high = h;
     }
-    void SetPosition(uint32_t) override {}
-    void SetText(const std::string&) override {}
-    bool Pump() override { return true; }
+    void SetCountForm(ProgressCount f) override { form = f; }
     uint32_t low = 1, high = 1;
+    ProgressCount form = ProgressCount::Bytes;
 };
 
 } // namespace
@@ -166,15 +165,16 @@ TEST(FamilyAPackets, CountsLengthsAndProgressRanges)
             EXPECT_EQ(item->PacketSize(0, static_cast<int>(k)), c.sizes[k]) << code << " packet " << k;
         CRangeProgress progress;
         CLinkChannel link(CLinkSetup{}, &progress);
-        link.groupSize = 7;
+        link.StartItemCount(7);
         item->PrepareTransfer(&link);
         EXPECT_EQ(progress.low, 0u) << code;
         EXPECT_EQ(progress.high, c.expected) << code;
-        EXPECT_EQ(link.expectedSize, c.expected) << code;
+        EXPECT_EQ(link.ExpectedSize(), c.expected) << code;
         // The classes without a size of their own count packets.
         bool counting = code == "A1" || code == "AA" || code == "AL" || code == "FN" || code == "FP" ||
                         code == "GA" || code == "MA";
-        EXPECT_EQ(link.groupSize, counting ? 16000 : 0) << code;
+        EXPECT_EQ(link.GroupSize(), counting ? 16000 : 0) << code;
+        EXPECT_EQ(progress.form, counting ? ProgressCount::Units : ProgressCount::Bytes) << code;
     }
     std::unique_ptr<CTelvaObject3> pz(CreateFamilyAItem(reinterpret_cast<const uint8_t*>("PZ"), 38));
     EXPECT_EQ(pz->FirstBlockSize(), 190);

@@ -24,7 +24,7 @@ struct FamilyALinkTest : ::testing::Test {
 
     bool Receive()
     {
-        CLinkChannel link(SimSetup(sim, 2), &progress);
+        CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
         FastTimings(link);
         EXPECT_TRUE(sim.Start());
         bool ok = ReceiveTransfer(link, &list);
@@ -205,7 +205,7 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
         c.script(peer);
         peer.ExpectByte(c.answer);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, 2), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
@@ -222,7 +222,7 @@ TEST_F(FamilyALinkTest, CaptureOfAScreenWithoutRowsIsRefused)
         .SendPacket(fa::Header("DD", {{2, fa::Byte(0)}, {3, fa::Byte(128)}, {4, fa::Byte(0)}, {5, "R"}}))
         .ExpectByte(0x06)
         .ExpectByte(0x22);
-    CLinkChannel link(SimSetup(sim, 2), &progress);
+    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
     FastTimings(link);
     ASSERT_TRUE(sim.Start());
     CDibBlock bitmap;

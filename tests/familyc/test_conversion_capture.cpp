@@ -48,7 +48,7 @@ TEST(CaptureChannel, DroppedHeaderLetsTheSendGoOn)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(h) + 10, 6), "List 3");
     ASSERT_TRUE(recording.GetEntry(3, &size));
     EXPECT_EQ(size, 3u * 14u);
-    EXPECT_EQ(recording.lastCode, CLinkChannel::codeAck);
+    EXPECT_EQ(recording.LastCode(), CLinkChannel::codeAck);
 }
 
 // Data that does not fill its header's buffer, or overruns it, drops that

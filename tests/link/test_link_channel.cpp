@@ -32,7 +32,7 @@ struct ChannelTest : ::testing::Test {
 
     // A channel on the simulator's device, opened in `mode`, after the
     // simulator has started its script.
-    void OpenChannel(int mode, int modelLine = 2)
+    void OpenChannel(int mode, ModelLine modelLine = ModelLine::Rk)
     {
         link = std::make_unique<CLinkChannel>(SimSetup(sim, modelLine), &progress);
         FastTimings(*link);
@@ -44,6 +44,11 @@ struct ChannelTest : ::testing::Test {
     CCalcSimulator sim;
     CTestProgress progress;
     std::unique_ptr<CLinkChannel> link;
+};
+
+// A channel in the send direction without a port.
+struct CSendingChannel : CLinkChannel {
+    CSendingChannel() : CLinkChannel(CLinkSetup(), nullptr) { ResetForTransfer(modeSend); }
 };
 
 } // namespace
@@ -86,13 +91,15 @@ TEST(LinkChannelSettings, SetupComesFromThePortSettingsOfTheRun)
     }
 
     CPortSettings saved = CPortSettings::Application();
-    int savedLine = GetCurrentModelLine();
+    ModelLine savedLine = GetCurrentModelLine();
     CPortSettings::Application().SetCommOption("COM3,9600,0");
     CPortSettings::Application().SetBytePause(7);
-    SetCurrentModelLine(2);
+    SetCurrentModelLine(ModelLine::Rk3100G);
     CLinkChannel link;  // a transfer's default setup
     EXPECT_EQ(link.BuildLineSettings(CLinkChannel::modeSend), "COM3:9600:EVEN:BIT8:STOP2");
-    EXPECT_EQ(link.Setup().modelLine, 2);
+    EXPECT_EQ(link.Setup().modelLine, ModelLine::Rk3100G);
+    // The rk-3100G keypad is an rk-3100/RKC-5600 calculator: its names too.
+    EXPECT_EQ(link.NameFamily(), ItemFamily::B);
     EXPECT_EQ(link.Setup().bytePause, 7u);
     CPortSettings::Application() = saved;
     SetCurrentModelLine(savedLine);
@@ -101,7 +108,7 @@ TEST(LinkChannelSettings, SetupComesFromThePortSettingsOfTheRun)
 TEST(LinkChannelSettings, TimeOutsAndPausesStartAsTheProtocolHasThem)
 {
     CLinkChannel link(CLinkSetup(), nullptr);
-    const CLinkTimings& t = link.timings;
+    const CLinkTimings& t = link.Timings();
     EXPECT_EQ(t.handshakeTimeout, 2000u);
     EXPECT_EQ(t.packetStartTimeout, 360000u);
     EXPECT_EQ(t.answerTimeout, 360000u);
@@ -147,9 +154,9 @@ TEST(LinkChannelSettings, CodesAndPortResultsMapToTheirMessages)
         EXPECT_FALSE(link.CheckCode(c.code));
         EXPECT_EQ(messages.Ids(), std::vector<long>{c.id}) << int(c.code);
     }
-    link.direction = 1;
+    CSendingChannel sending;
     messages.Clear();
-    EXPECT_FALSE(link.CheckCode(0x41));
+    EXPECT_FALSE(sending.CheckCode(0x41));
     EXPECT_EQ(messages.Ids(), std::vector<long>{6022});
 
     struct PortCase {
@@ -163,7 +170,7 @@ TEST(LinkChannelSettings, CodesAndPortResultsMapToTheirMessages)
     };
     for (const PortCase& c : results) {
         messages.Clear();
-        EXPECT_EQ(link.CheckPortResult(c.result), c.ok) << c.result;
+        EXPECT_EQ(sending.CheckPortResult(c.result), c.ok) << c.result;
         EXPECT_EQ(messages.Ids(), c.ids) << c.result;
     }
     // The failure texts are the table's, four lines each.
@@ -183,7 +190,7 @@ TEST(LinkChannelSettings, MissingDeviceFailsToOpenWithThePortMessage)
     EXPECT_EQ(messages.Ids(), std::vector<long>{6039});
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(link.Port(), nullptr);
-    EXPECT_EQ(link.lastPortResult, PortOpenFailed);
+    EXPECT_EQ(link.LastPortResult(), PortOpenFailed);
 }
 
 TEST_F(ChannelTest, HandshakeAndPacketsBothWays)
@@ -198,7 +205,7 @@ TEST_F(ChannelTest, HandshakeAndPacketsBothWays)
     ASSERT_TRUE(link->SendByte(0x06));
     const uint8_t reply[6] = {1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(link->SendPacketConfirmed(reply, 6));
-    EXPECT_EQ(link->lastCode, 0x06);
+    EXPECT_EQ(link->LastCode(), 0x06);
     link->Close();
     EXPECT_TRUE(sim.Finish()) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x13\x06" + CCalcSimulator::Frame(std::string("\1\2\3\4\5\6", 6)));
@@ -222,7 +229,7 @@ TEST_F(ChannelTest, HandshakeWithoutCalculatorFailsAfterTheTimeout)
 {
     sim.AwaitOpen();
     OpenChannel(CLinkChannel::modeSend);
-    link->handshakeTimeout = 150;
+    SetTiming(*link, &CLinkTimings::handshakeTimeout, 150);
     // The tick counter wraps in the middle of the wait.
     SetTickCountOffset(0u - GetTickCount() - 50u);
     struct Restore {
@@ -268,9 +275,9 @@ TEST_F(ChannelTest, PacketCutShortEndsAfterTheGap)
         ASSERT_TRUE(peer.OpenPty());
         peer.Request().SendBytes(c.sent);
         CMessageRecorder recorder;
-        CLinkChannel channel(SimSetup(peer, 2), &progress);
+        CLinkChannel channel(SimSetup(peer, ModelLine::Rk), &progress);
         FastTimings(channel);
-        channel.timings.gapTimeout = 150;
+        SetTiming(channel, &CLinkTimings::gapTimeout, 150);
         ASSERT_TRUE(peer.Start());
         ASSERT_TRUE(channel.Open(CLinkChannel::modeReceive));
         ASSERT_TRUE(channel.BeginReceive());
@@ -298,8 +305,9 @@ TEST_F(ChannelTest, UnsummedLeadingByteCountsByPositionWhenBytesTrickleIn)
     uint8_t buffer[21] = {};
     ASSERT_TRUE(link->ReceivePart(buffer, 21, CLinkChannel::partWhole, 1));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 21), body);
-    EXPECT_EQ(link->byteCounter, 21u);
-    EXPECT_EQ(link->unitCounter, 1);
+    EXPECT_EQ(link->ByteCount(), 21u);
+    EXPECT_EQ(link->UnitCount(), 1);
+    EXPECT_EQ(progress.position, 21u);
     ASSERT_TRUE(link->SendByte(0x06));
     link->Close();
     EXPECT_TRUE(sim.Finish()) << sim.Failure();
@@ -325,7 +333,7 @@ TEST_F(ChannelTest, PartsMakeOnePacketEachWay)
     ASSERT_TRUE(link->SendByte(0x06));
     ASSERT_TRUE(link->SendPart(bytes, 40, CLinkChannel::partFirst));
     ASSERT_TRUE(link->SendPart(bytes + 40, 7, CLinkChannel::partLast));
-    EXPECT_EQ(link->lastCode, 0x06);
+    EXPECT_EQ(link->LastCode(), 0x06);
     link->Close();
     EXPECT_TRUE(sim.Finish()) << sim.Failure();
     ASSERT_EQ(sim.Packets().size(), 1u);
@@ -342,7 +350,7 @@ TEST_F(ChannelTest, CancelWhileWaitingEndsSilentlyAndCostsNoCpu)
     EXPECT_FALSE(link->BeginReceive());
     uint32_t wall = GetTickCount() - start;
     cpu = ThreadCpuMicros() - cpu;
-    EXPECT_EQ(link->lastPortResult, PortCancelled);
+    EXPECT_EQ(link->LastPortResult(), PortCancelled);
     EXPECT_TRUE(messages.Records().empty());
     // Every pass blocks in poll(): a small share of the wall time at most.
     EXPECT_GE(wall, 100u);
@@ -373,13 +381,22 @@ TEST_F(ChannelTest, ProgressShowsBytesOrUnitsAndKeepsTheFirstLine)
     ASSERT_FALSE(progress.texts.empty());
     EXPECT_EQ(progress.texts.back(), std::string(LoadString(kMsgReceiving)) + "\nList File");
     EXPECT_EQ(progress.high, 6u);
-    link->byteCounter = 77;
-    link->unitCounter = 3;
-    EXPECT_TRUE(CLinkChannel::ProgressIdle(link.get()));
-    EXPECT_EQ(progress.position, 77u);
-    link->groupSize = 16000;
-    EXPECT_TRUE(CLinkChannel::ProgressIdle(link.get()));
+    EXPECT_EQ(progress.nameFamily, ItemFamily::B);
+
+    // The position follows the bytes, or the units while the group size is
+    // above 1; the progress is told which.
+    link->BeginGroup(16000);
+    EXPECT_EQ(progress.form, ProgressCount::Units);
+    link->CountUnits(2);
+    link->CountUnit();
     EXPECT_EQ(progress.position, 3u);
+    link->RestartUnitCount();
+    EXPECT_EQ(progress.position, 0u);
+    link->EndGroup();
+    link->StartItemCount();
+    EXPECT_EQ(progress.form, ProgressCount::Bytes);
+    link->CountUnit();
+    EXPECT_EQ(progress.position, 0u);
     link->Close();
     sim.Finish();
 }

@@ -28,20 +28,24 @@ std::string Settings(const CPtyPair& pty, const std::string& rest = "9600:NONE:B
     return pty.SlavePath() + ":" + rest;
 }
 
-// An idle handler driven by a test function: gets the pass number and the
-// milliseconds since the script started, returns false to cancel.
-struct IdleScript {
+// A progress whose pump is driven by a test function: gets the pass number
+// and the milliseconds since the script started, returns false to cancel.
+struct IdleScript : CNullProgress {
     std::function<bool(int pass, uint32_t ms)> step;
     int passes = 0;
     uint32_t start = GetTickCount();
 
-    static bool Call(void* context)
+    bool Pump() override
     {
-        auto* s = static_cast<IdleScript*>(context);
-        int pass = s->passes++;
-        return s->step ? s->step(pass, GetTickCount() - s->start) : true;
+        int pass = passes++;
+        return step ? step(pass, GetTickCount() - start) : true;
     }
-    void Install(CLinkPort& port) { port.SetIdleHandler(&IdleScript::Call, this); }
+    // As the channel does for its transfer: pumped, and its cancel counts.
+    void Install(CLinkPort& port)
+    {
+        port.SetProgress(this);
+        port.SetCancellable(true);
+    }
 };
 
 uint32_t MsSince(std::chrono::steady_clock::time_point t)
@@ -420,10 +424,18 @@ TEST_F(PortTest, CancelComesBeforeThePortIsTouched)
     EXPECT_EQ(port.Wait(1000), PortCancelled);
     EXPECT_EQ(pty.ReadAvailable(), ""); // nothing was written
 
-    // The default handler again: the bytes are still waiting.
-    EXPECT_EQ(port.SetIdleHandler(nullptr, nullptr), &IdleScript::Call);
+    // Only pumped, the cancel does not count: the bytes are still waiting.
+    port.SetCancellable(false);
     ASSERT_EQ(port.ReadExact(buf, 3, 5000, 0), PortOk);
     EXPECT_EQ(std::string(buf, 3), "xyz");
+
+    // Opening keeps the progress but leaves its cancel aside until the
+    // transfer takes it.
+    port.SetCancellable(true);
+    ASSERT_EQ(port.Close(), PortOk);
+    ASSERT_EQ(port.Open(Settings(pty).c_str()), PortOk);
+    EXPECT_FALSE(port.IsCancellable());
+    EXPECT_EQ(port.Progress(), &no);
 }
 
 TEST_F(PortTest, TimeOutsHoldAcrossTheTickWrap)
@@ -509,14 +521,6 @@ TEST_F(PortTest, PacedWriteSendsEveryByteWithItsPause)
     EXPECT_EQ(port.BytePace(), 0u);
 }
 
-namespace {
-int g_pumps = 0;
-void CountPump()
-{
-    ++g_pumps;
-}
-} // namespace
-
 TEST_F(PortTest, LongBytePauseKeepsTheWindowsPumped)
 {
     // A pace lengthened for a slow calculator must not freeze the windows
@@ -525,32 +529,34 @@ TEST_F(PortTest, LongBytePauseKeepsTheWindowsPumped)
     port.SetBytePace(300);
     IdleScript idle;
     idle.Install(port);
-    g_pumps = 0;
-    CLinkPort::SetMessagePump(&CountPump);
     auto t0 = std::chrono::steady_clock::now();
     PortResult result = port.Write("\x06", 1);
     uint32_t took = MsSince(t0);
-    CLinkPort::SetMessagePump(nullptr);
     ASSERT_EQ(result, PortOk);
     EXPECT_GE(took, 300u);
     // Passes of 10 ms at most: about 30 pumps, and many even on a busy machine.
-    EXPECT_GE(g_pumps, 5);
+    EXPECT_GE(idle.passes, 5);
     EXPECT_EQ(pty.Read(1), "\x06");
 }
 
-TEST_F(PortTest, WritePumpedAsksTheHandlerOnceAfterwards)
+TEST_F(PortTest, WritePumpedIsCancelledOnlyAfterwards)
 {
     OpenPort();
     IdleScript idle;
     idle.Install(port);
     ASSERT_EQ(port.WritePumped("abcd", 4), PortOk);
-    EXPECT_EQ(idle.passes, 1);
+    EXPECT_GE(idle.passes, 1);
     EXPECT_EQ(pty.Read(4), "abcd");
 
+    // Cancelled from the start: the write goes out whole all the same.
     idle.step = [](int, uint32_t) { return false; };
     EXPECT_EQ(port.WritePumped("ef", 2), PortCancelled);
-    EXPECT_EQ(pty.Read(2), "ef"); // written before the handler was asked
-    EXPECT_EQ(port.IdleContext(), &idle);
+    EXPECT_EQ(pty.Read(2), "ef");
+    EXPECT_TRUE(port.IsCancellable());
+    EXPECT_EQ(port.Progress(), &idle);
+    // A plain write is cancelled before it touches the port.
+    EXPECT_EQ(port.Write("gh", 2), PortCancelled);
+    EXPECT_EQ(pty.ReadAvailable(), "");
 }
 
 TEST_F(PortTest, DeviceGoingAwayEndsReadsAndWrites)

@@ -250,10 +250,15 @@ TEST(PortSettings, PortNamesAndChoices)
     EXPECT_EQ(CPortSettings::PortChoices({"/dev/ttyUSB0"}),
               (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "/dev/ttyUSB0"}));
 
-    s.ApplyModelLine(2);
-    EXPECT_EQ(s.BaudText(), "9600");
-    s.ApplyModelLine(3);
-    EXPECT_EQ(s.BaudText(), "38400");
+    // Every line chooses its speed, the rk-3100G keypad that of its line.
+    const std::pair<ModelLine, const char*> speeds[] = {
+        {ModelLine::Symbola, "38400"}, {ModelLine::Rk3100G, "9600"}, {ModelLine::Symbola, "38400"},
+        {ModelLine::Rk, "9600"}};
+    for (const auto& [line, baud] : speeds) {
+        s.ApplyModelLine(line);
+        EXPECT_EQ(s.BaudText(), baud) << CodeOf(line);
+        EXPECT_EQ(CPortSettings::LineSpeed(line), baud) << CodeOf(line);
+    }
 }
 
 TEST(PortSettings, EnumeratesDevicesThatExist)

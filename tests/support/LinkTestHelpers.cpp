@@ -22,7 +22,7 @@ bool CTestProgress::Pump()
     return cancelAfter < 0 || pumps < cancelAfter;
 }
 
-CLinkSetup SimSetup(const CCalcSimulator& sim, int modelLine)
+CLinkSetup SimSetup(const CCalcSimulator& sim, ModelLine modelLine)
 {
     CLinkSetup setup;
     setup.portName = sim.DevicePath();
@@ -35,13 +35,22 @@ CLinkSetup SimSetup(const CCalcSimulator& sim, int modelLine)
 
 void FastTimings(CLinkChannel& link)
 {
-    link.timings.handshakeTimeout = 10000;
-    link.timings.packetStartTimeout = 10000;
-    link.timings.answerTimeout = 10000;
-    link.timings.gapTimeout = 5000;
-    link.timings.handshakePause = 0;
-    link.timings.packetPause = 0;
-    link.timings.questionPause = 0;
+    CLinkTimings timings;
+    timings.handshakeTimeout = 10000;
+    timings.packetStartTimeout = 10000;
+    timings.answerTimeout = 10000;
+    timings.gapTimeout = 5000;
+    timings.handshakePause = 0;
+    timings.packetPause = 0;
+    timings.questionPause = 0;
+    link.SetTimings(timings);
+}
+
+void SetTiming(CLinkChannel& link, uint32_t CLinkTimings::*timing, uint32_t ms)
+{
+    CLinkTimings timings = link.Timings();
+    timings.*timing = ms;
+    link.SetTimings(timings);
 }
 
 std::string Big(uint32_t value, int width)

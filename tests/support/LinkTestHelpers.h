@@ -17,18 +17,24 @@ public:
     void SetRange(uint32_t low, uint32_t high) override;
     void SetPosition(uint32_t position) override;
     void SetText(const std::string& text) override { texts.push_back(text); }
+    void SetCountForm(ProgressCount f) override { form = f; }
+    void SetNameFamily(ItemFamily family) override { nameFamily = family; }
     bool Pump() override;
 
     int pumps = 0;
     int cancelAfter = -1; // pumps before "Storno"; -1 never
     uint32_t low = 0, high = 0, position = 0, maxPosition = 0;
     std::vector<std::string> texts;
+    ProgressCount form = ProgressCount::Bytes;
+    ItemFamily nameFamily = ItemFamily::None;
 };
 
 // A setup on the simulator's device: 38400 baud, no parity, no byte pause.
-CLinkSetup SimSetup(const CCalcSimulator& sim, int modelLine);
+CLinkSetup SimSetup(const CCalcSimulator& sim, ModelLine modelLine);
 // Short pauses and generous waits for a busy machine.
 void FastTimings(CLinkChannel& link);
+// One time-out or pause of the channel, now and for its later transfers.
+void SetTiming(CLinkChannel& link, uint32_t CLinkTimings::*timing, uint32_t ms);
 
 // Big-endian helpers.
 std::string Big(uint32_t value, int width);

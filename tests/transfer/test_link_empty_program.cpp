@@ -53,11 +53,11 @@ TEST(EmptyProgram, TravelsBothWaysAndKeepsItsPlaceInFiles)
     // The calculator sends the three: the empty one has no data packet.
     CCalcSimulator sender;
     ASSERT_TRUE(sender.OpenPty());
-    sender.SendList(*items, 4);
+    sender.SendList(*items, ItemFamily::B);
     CTestProgress progress;
     CItemList* received = nullptr;
     {
-        CLinkChannel link(SimSetup(sender, 2), &progress);
+        CLinkChannel link(SimSetup(sender, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(sender.Start());
         EXPECT_TRUE(ReceiveTransfer(link, &received));
@@ -71,9 +71,9 @@ TEST(EmptyProgram, TravelsBothWaysAndKeepsItsPlaceInFiles)
     // The program sends them back exactly so.
     CCalcSimulator taker;
     ASSERT_TRUE(taker.OpenPty());
-    taker.ReceiveAll(4);
+    taker.ReceiveAll(ItemFamily::B);
     {
-        CLinkChannel link(SimSetup(taker, 2), &progress);
+        CLinkChannel link(SimSetup(taker, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(taker.Start());
         EXPECT_TRUE(SendTransfer(link, received));

@@ -23,7 +23,7 @@ struct ReceiveTest : ::testing::Test {
     }
 
     // Runs a receive against the script; the script must run to its end.
-    bool Receive(int modelLine = 2)
+    bool Receive(ModelLine modelLine = ModelLine::Rk)
     {
         CLinkChannel link(SimSetup(sim, modelLine), &progress);
         FastTimings(link);
@@ -144,7 +144,7 @@ TEST_F(ReceiveTest, RefusedFirstHeaders)
         ASSERT_TRUE(peer.OpenPty());
         peer.Request().SendPacket(c.header).ExpectByte(0x22);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, 2), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
@@ -158,7 +158,7 @@ TEST_F(ReceiveTest, RefusedFirstHeaders)
 TEST_F(ReceiveTest, CaptureRefusesAnythingButAScreen)
 {
     sim.Request().SendPacket(ProgramHeaderB("PROG1", 4)).ExpectByte(0x22);
-    CLinkChannel link(SimSetup(sim, 2), &progress);
+    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
     FastTimings(link);
     ASSERT_TRUE(sim.Start());
     CDibBlock bitmap;
@@ -200,7 +200,7 @@ TEST_F(ReceiveTest, AbsurdSizesAreRefusedBeforeAnythingIsTaken)
         ASSERT_TRUE(peer.OpenPty());
         peer.Request().SendPacket(c.header).ExpectByte(0x24);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, 2), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
@@ -227,7 +227,7 @@ TEST_F(ReceiveTest, NextHeaderNoClassTakesEndsUnansweredWithWhatCame)
 
 TEST_F(ReceiveTest, GarbageInsteadOfDataEndsAfterTheAnswerTimeout)
 {
-    adjust = [](CLinkChannel& link) { link.timings.answerTimeout = 300; };
+    adjust = [](CLinkChannel& link) { SetTiming(link, &CLinkTimings::answerTimeout, 300); };
     sim.Request().SendPacket(ProgramHeaderB("PROG1", 4)).ExpectByte(0x06).SendBytes(std::string(200, '\x55'));
     EXPECT_FALSE(Receive());
     EXPECT_EQ(list, nullptr);
@@ -283,7 +283,7 @@ TEST_F(ReceiveTest, FamilyCItemsAfterTheModelPacketByteForByte)
         .SendItem(list1, {listData})
         .SendItem(backup, {backupData})
         .SendEndC();
-    ASSERT_TRUE(Receive(3));
+    ASSERT_TRUE(Receive(ModelLine::Symbola));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_TRUE(messages.Records().empty());
     EXPECT_EQ(sim.Received(), "\x13" + CCalcSimulator::Frame(model) + "\x06" + Acks(6));
@@ -299,6 +299,21 @@ TEST_F(ReceiveTest, FamilyCItemsAfterTheModelPacketByteForByte)
     EXPECT_EQ(ReadAsFile(stream), DumpList(list));
 }
 
+// What came decides the characters of the names the progress shows, not
+// the line the settings expected.
+TEST_F(ReceiveTest, ProgressNamesAreInTheLineOfWhatCame)
+{
+    std::string programData = ProgramDataC("A+B");
+    std::string program = McsHeaderC(1, "PROG1", "", static_cast<uint32_t>(programData.size()));
+    sim.Request().SendModel("038400", 'N', 0x06).SendItem(program, {programData}).SendEndC();
+    ASSERT_TRUE(Receive(ModelLine::Rk));
+    ASSERT_TRUE(finished) << sim.Failure();
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(progress.nameFamily, ItemFamily::C);
+    ASSERT_FALSE(progress.texts.empty());
+    EXPECT_NE(progress.texts.back().find("PROG1"), std::string::npos) << progress.texts.back();
+}
+
 TEST_F(ReceiveTest, EquationCoefficientsAndResultArriveAsOneEquation)
 {
     // The calculator sends an equation's coefficients and its (solved)
@@ -306,7 +321,7 @@ TEST_F(ReceiveTest, EquationCoefficientsAndResultArriveAsOneEquation)
     std::string coefData = Pattern(24, 7), resultData = Pattern(12, 8);
     std::string coef = McsHeaderC(6, "POLYCOEF", "", 24), result = McsHeaderC(6, "POLYRSLT", "", 12);
     sim.Request().SendModel("038400", 'N', 0x06).SendItem(coef, {coefData}).SendItem(result, {resultData}).SendEndC();
-    ASSERT_TRUE(Receive(3));
+    ASSERT_TRUE(Receive(ModelLine::Symbola));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_TRUE(messages.Records().empty());
     ASSERT_EQ(list->size(), 1u);
@@ -321,7 +336,7 @@ TEST_F(ReceiveTest, SpeedChangeReopensThePortBeforeTheNextHeader)
     std::string programData = ProgramDataC("X");
     std::string program = McsHeaderC(1, "PROG1", "", static_cast<uint32_t>(programData.size()));
     sim.Request().SendModel("009600", 'E', 0x15).SendItem(program, {programData}).SendEndC();
-    ASSERT_TRUE(Receive(3));
+    ASSERT_TRUE(Receive(ModelLine::Symbola));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_TRUE(messages.Records().empty());
     // Opened at 38400, reopened at the calculator's 9600.
@@ -355,7 +370,7 @@ TEST_F(ReceiveTest, ModelPacketOutcomes)
         else if (c.answer == 0x15)
             peer.ExpectByte(0x06);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, 3), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
@@ -400,7 +415,7 @@ TEST_F(ReceiveTest, FamilyCEdges)
         peer.Request();
         c.script(peer);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, 3), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
@@ -466,7 +481,7 @@ TEST_F(ReceiveTest, CaptureOfAMonochromeAndAColourScreen)
         for (const std::string& p : c.packets)
             peer.Pace(2000).SendBytes(p.substr(0, 4)).Pace(0).SendBytes(p.substr(4)).ExpectByte(0x06);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, 2), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         CDibBlock bitmap;
@@ -483,7 +498,7 @@ TEST_F(ReceiveTest, CaptureGivesUpWhenTheScreenDoesNotFollowWithin2000ms)
     // The header comes; its data never does. The capture's own limit
     // applies, not the six minutes of a receive.
     sim.Request().SendPacket(ScreenHeader("DD", 8, 16)).ExpectByte(0x06);
-    CLinkChannel link(SimSetup(sim, 2), &progress);
+    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
     FastTimings(link);
     ASSERT_TRUE(sim.Start());
     uint32_t start = GetTickCount();

@@ -19,12 +19,13 @@ namespace {
 
 struct Fixture {
     const char* file;
-    int family;
+    ItemFamily family;
 };
 
 const Fixture kFixtures[] = {
-    {"familyb/values-sample.tlv", 4},   {"familyb/images-picture.tlv", 4}, {"familyb/texts-memories.tlv", 4},
-    {"familyb/whole-document.tlv", 4},  {"familyc/items.tlv", 5},          {"familyc/backup.tlv", 5},
+    {"familyb/values-sample.tlv", ItemFamily::B},  {"familyb/images-picture.tlv", ItemFamily::B},
+    {"familyb/texts-memories.tlv", ItemFamily::B}, {"familyb/whole-document.tlv", ItemFamily::B},
+    {"familyc/items.tlv", ItemFamily::C},          {"familyc/backup.tlv", ItemFamily::C},
 };
 
 void Leaves(const CItemList& list, std::vector<CTelvaObject*>& out)
@@ -41,7 +42,7 @@ void Leaves(const CItemList& list, std::vector<CTelvaObject*>& out)
 // list, groups by their members: each header, then one packet per record
 // made of the record's blocks. (A raw file frames large records of several
 // parts with another checksum, so this is built here.)
-std::string ExpectedStream(const CItemList& list, int family)
+std::string ExpectedStream(const CItemList& list, ItemFamily family)
 {
     std::vector<CTelvaObject*> leaves;
     Leaves(list, leaves);
@@ -64,7 +65,7 @@ std::string ExpectedStream(const CItemList& list, int family)
             }
         }
     }
-    if (family == 5)
+    if (family == ItemFamily::C)
         return out + CCalcSimulator::Frame(CCalcSimulator::EndBlockC());
     return list.back()->NeedsEndPacket() ? out + CCalcSimulator::EndPacketB() : out;
 }
@@ -80,8 +81,8 @@ TEST(LinkRoundTrip, EveryFixtureItemBothWays)
         CItemList* fromFile = ReadRawItemFile(path);
         ASSERT_NE(fromFile, nullptr);
         ASSERT_FALSE(fromFile->empty());
-        ASSERT_EQ(fromFile->front()->GetFamily(), f.family);
-        int modelLine = f.family == 5 ? 3 : 2;
+        ASSERT_EQ(fromFile->front()->GetFamily(), CodeOf(f.family));
+        ModelLine modelLine = f.family == ItemFamily::C ? ModelLine::Symbola : ModelLine::Rk;
 
         // The calculator sends.
         CCalcSimulator sender;
@@ -133,27 +134,27 @@ namespace {
 
 // An item of whatever class the factory makes for the header, filled with
 // blocks of the sizes its own counting asks for.
-CTelvaObject* Filled(const std::string& header, int family, unsigned seed)
+CTelvaObject* Filled(const std::string& header, ItemFamily family, unsigned seed)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(header.data());
     auto size = static_cast<uint16_t>(header.size());
-    CTelvaObject* item = family == 4 ? static_cast<CTelvaObject*>(CreateFamilyBItem(bytes, size))
+    CTelvaObject* item = family == ItemFamily::B ? static_cast<CTelvaObject*>(CreateFamilyBItem(bytes, size))
                                      : static_cast<CTelvaObject*>(CreateFamilyCItem(bytes, size));
     if (!item)
         return nullptr;
     item->AppendHeader(bytes, size, false);
-    if (family == 4) {
+    if (family == ItemFamily::B) {
         EXPECT_TRUE(static_cast<CTelvaObject4*>(item)->CheckHeader(bytes, size)) << item->GetClassName();
     }
     auto sized = [&](int r, int p) -> uint32_t {
-        if (family == 4)
+        if (family == ItemFamily::B)
             return static_cast<CTelvaObject4*>(item)->DataSize(0, r, p);
         return static_cast<CTelvaObject5*>(item)->DataSize(0, r, p);
     };
     for (int r = 0; r < item->GetRecordCount(0); ++r)
         for (int p = 0; p < item->GetRecordBlockCount(0, r); ++p) {
             std::string block = Pattern(sized(r, p), seed + static_cast<unsigned>(r));
-            if (family == 4 && block.size() >= 4 && header.compare(0, 3, "VAL") == 0)
+            if (family == ItemFamily::B && block.size() >= 4 && header.compare(0, 3, "VAL") == 0)
                 block.replace(0, 4, Big(static_cast<uint32_t>(r + 1), 2) + Big(1, 2));
             item->AppendDataBlock(reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint32_t>(block.size()));
         }
@@ -180,10 +181,10 @@ std::string ValueB(const char* type, uint16_t rows, uint16_t columns, const std:
 TEST(LinkRoundTrip, MoreClassesBothWays)
 {
     struct Line {
-        int family;
+        ItemFamily family;
         std::vector<std::string> headers;
     } lines[] = {
-        {4,
+        {ItemFamily::B,
          {
              Header(std::string("TXT\0XX", 6) + Big(12, 4) + Name("NOTE", 8), 48),
              Header(std::string("TXT\0FM", 6) + Big(9, 4) + Name("f1", 8), 48),
@@ -205,7 +206,7 @@ TEST(LinkRoundTrip, MoreClassesBothWays)
              Header(std::string("MEM\0DM", 6) + Big(40, 4) + Name("D-MEM1", 8), 48),
              Header(std::string("MEM\0XX", 6) + Big(40, 4) + Name("MEM1", 8), 48),
          }},
-        {5,
+        {ItemFamily::C,
          {
              Header("ADD1PROC" + Big(1, 4) + Big(20, 4) + Big(20, 4) + "DRV1", 38),
              Header("BKU2" + std::string("\x01\x02\x03\x04", 4), 38),
@@ -225,7 +226,7 @@ TEST(LinkRoundTrip, MoreClassesBothWays)
          }},
     };
     for (const Line& line : lines) {
-        SCOPED_TRACE(line.family);
+        SCOPED_TRACE(CodeOf(line.family));
         CMessageRecorder messages;
         CItemList items;
         unsigned seed = 1;
@@ -234,7 +235,7 @@ TEST(LinkRoundTrip, MoreClassesBothWays)
             ASSERT_NE(item, nullptr) << h.substr(0, 6);
             ASSERT_NE(AddOrMerge(&items, item->WrapForCatalog(), true), nullptr);
         }
-        int modelLine = line.family == 5 ? 3 : 2;
+        ModelLine modelLine = line.family == ItemFamily::C ? ModelLine::Symbola : ModelLine::Rk;
         CTestProgress progress;
 
         CCalcSimulator sender;

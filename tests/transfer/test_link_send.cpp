@@ -51,7 +51,7 @@ struct SendTest : ::testing::Test {
     }
     void TearDown() override { DestroyItems(&items); }
 
-    bool Send(int modelLine)
+    bool Send(ModelLine modelLine)
     {
         CLinkChannel link(SimSetup(sim, modelLine), &progress);
         FastTimings(link);
@@ -102,7 +102,7 @@ TEST_F(SendTest, FamilyBItemsArriveByteForByteWithTheEndPacket)
     sim.AnswerRequest().TakePacket(48).TakePacket(4);
     sim.TakePacket(48).TakePacket(12).TakePacket(12).TakePacket(48).TakePacket(12);
     sim.TakePacket(48).TakePacket(12).TakePacket(12).ExpectBytes(CCalcSimulator::EndPacketB());
-    ASSERT_TRUE(Send(2));
+    ASSERT_TRUE(Send(ModelLine::Rk));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_TRUE(messages.Records().empty());
     EXPECT_EQ(sim.Received(), "\x16" + Packets(program, {code}) + Packets(list1, l1) + Packets(list2, l2) +
@@ -111,13 +111,28 @@ TEST_F(SendTest, FamilyBItemsArriveByteForByteWithTheEndPacket)
     EXPECT_EQ(progress.texts.front(), "Odesilam data...");
 }
 
+// The rk-3100G keypad is an rk-3100/RKC-5600 calculator: no model packet,
+// the family B end packet, names in its characters.
+TEST_F(SendTest, TheRk3100GKeypadSpeaksTheRkConversation)
+{
+    std::string program = ProgramHeaderB("PROG1", 4);
+    std::string code = "\x41\x89\x42\xFF";
+    Add(items, MakeB(program, {code}));
+    sim.AnswerRequest().TakePacket(48).TakePacket(4).ExpectBytes(CCalcSimulator::EndPacketB());
+    ASSERT_TRUE(Send(ModelLine::Rk3100G));
+    ASSERT_TRUE(finished) << sim.Failure();
+    EXPECT_EQ(sim.Received(), "\x16" + Packets(program, {code}) + CCalcSimulator::EndPacketB());
+    EXPECT_EQ(progress.nameFamily, ItemFamily::B);
+    EXPECT_TRUE(messages.Records().empty());
+}
+
 TEST_F(SendTest, BackupSendsOnePacketOfItsPartsAndNoEndPacket)
 {
     std::string data = Pattern(70000, 2);
     std::string header = BackupHeaderB("BACKUP", 70000);
     Add(items, MakeB(header, {data.substr(0, 65000), data.substr(65000)}));
     sim.AnswerRequest().TakePacket(48).TakePacket(70000);
-    ASSERT_TRUE(Send(2));
+    ASSERT_TRUE(Send(ModelLine::Rk));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x16" + Packets(header, {data}));
 }
@@ -160,7 +175,7 @@ TEST_F(SendTest, OverwriteAnswersOfTheUser)
         }
         CMessageRecorder recorder;
         recorder.Answer(c.button);
-        CLinkChannel link(SimSetup(peer, 2), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         EXPECT_TRUE(SendTransfer(link, &list)) << c.button;
@@ -189,7 +204,7 @@ TEST_F(SendTest, DeclinedMemberOfAGroupSkipsItsOtherHeaders)
     messages.Answer(IDCANCEL);
     sim.AnswerRequest().TakePacket(48, 0x21).ExpectByte(0x15).SendBytes(kAck);
     sim.TakePacket(48, 0x21).ExpectByte(0x18);
-    ASSERT_TRUE(Send(2));
+    ASSERT_TRUE(Send(ModelLine::Rk));
     ASSERT_TRUE(finished) << sim.Failure();
     // No end packet after the Cancel inside the group.
     EXPECT_EQ(sim.Received(), "\x16" + CCalcSimulator::Frame(a1) + "\x15" + CCalcSimulator::Frame(b1) + "\x18");
@@ -210,7 +225,7 @@ TEST_F(SendTest, RefusalsOfTheCalculatorEndTheSend)
         Add(list, MakeB(ProgramHeaderB("PROG2", 4), {"\x41\x42\x43\xFF"}));
         peer.AnswerRequest().TakePacket(48, c.answer);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, 2), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         EXPECT_FALSE(SendTransfer(link, &list));
@@ -225,17 +240,17 @@ TEST_F(SendTest, DeviceVanishingMidSendEndsWithTheFailureText)
 {
     Add(items, MakeB(ProgramHeaderB("PROG1", 4000), {Pattern(3999, 1) + "\xFF"}));
     sim.AnswerRequest().TakePacket(48).CloseDevice();
-    EXPECT_FALSE(Send(2));
+    EXPECT_FALSE(Send(ModelLine::Rk));
     EXPECT_EQ(messages.Ids(), std::vector<long>{6022});
 }
 
 TEST_F(SendTest, NoCalculatorFailsAfterTheHandshakeTimeout)
 {
     Add(items, MakeB(ProgramHeaderB("PROG1", 4), {"\x41\x42\x43\xFF"}));
-    adjust = [](CLinkChannel& link) { link.timings.handshakeTimeout = 200; };
+    adjust = [](CLinkChannel& link) { SetTiming(link, &CLinkTimings::handshakeTimeout, 200); };
     sim.AwaitOpen();
     uint32_t start = GetTickCount();
-    EXPECT_FALSE(Send(2));
+    EXPECT_FALSE(Send(ModelLine::Rk));
     EXPECT_GE(GetTickCount() - start, 200u);
     EXPECT_EQ(messages.Ids(), std::vector<long>{6022});
     EXPECT_EQ(sim.Received(), "\x16");
@@ -245,7 +260,7 @@ TEST_F(SendTest, NothingToSendOpensNoPort)
 {
     auto* group = CreateFamilyBItem(reinterpret_cast<const uint8_t*>(ListHeaderB("L", "File 1", 1).data()), 48);
     items.push_back(group);  // a list without headers
-    ASSERT_TRUE(Send(2));
+    ASSERT_TRUE(Send(ModelLine::Rk));
     EXPECT_EQ(sim.OpenCount(), 0);
     EXPECT_EQ(sim.Received(), "");
 }
@@ -276,7 +291,7 @@ TEST_F(SendTest, FamilyCItemsWithModelPacketAndEnd)
     sim.TakePacket(38).TakePacket(14);
     sim.TakePacket(38).TakePacket(30).TakePacket(38).TakePacket(30);
     sim.TakePacket(38).TakePacket(200).ExpectPacket(38, &end);
-    ASSERT_TRUE(Send(3));
+    ASSERT_TRUE(Send(ModelLine::Symbola));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_TRUE(messages.Records().empty());
     EXPECT_EQ(ours.substr(0, 21), std::string("MDL1QM271\xFF" "038400N0.34", 21));
@@ -330,7 +345,7 @@ TEST_F(SendTest, DynamicGraphMemoryFollowsTheDynamicMemorysAnswer)
         CMessageRecorder recorder;
         if (c.button)
             recorder.Answer(c.button);
-        CLinkChannel link(SimSetup(peer, 3), &progress);
+        CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
         FastTimings(link);
         ASSERT_TRUE(peer.Start());
         EXPECT_TRUE(SendTransfer(link, &list)) << c.button;
@@ -349,7 +364,7 @@ TEST_F(SendTest, CancelAtTheQuestionStopsWithoutEnd1)
     Add(items, MakeC(p2, data));
     messages.Answer(IDCANCEL);
     sim.AnswerRequest().TakeModel().TakePacket(38, 0x21).ExpectByte(0x18);
-    ASSERT_TRUE(Send(3));
+    ASSERT_TRUE(Send(ModelLine::Symbola));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x16" + CCalcSimulator::Frame(MakeModelString()) + kAck + CCalcSimulator::Frame(p1) +
                                   "\x18");
@@ -369,7 +384,7 @@ TEST_F(SendTest, EquationSendsItsResultHeaderAndTheSpecialItsHeaderOnly)
     std::string end = CCalcSimulator::EndBlockC();
     sim.AnswerRequest().TakeModel();
     sim.TakePacket(38).TakePacket(24).TakePacket(38).TakePacket(38).ExpectPacket(38, &end);
-    ASSERT_TRUE(Send(3));
+    ASSERT_TRUE(Send(ModelLine::Symbola));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x16" + CCalcSimulator::Frame(MakeModelString()) + kAck + Packets(coef, {data}) +
                                   CCalcSimulator::Frame(result) + CCalcSimulator::Frame(special) +
@@ -383,7 +398,7 @@ TEST_F(SendTest, SymbolaLineIsPacedByteByByte)
     adjust = [](CLinkChannel&) {};
     std::string end = CCalcSimulator::EndBlockC();
     sim.AnswerRequest().TakeModel().TakePacket(38).ExpectPacket(38, &end);
-    CLinkSetup setup = SimSetup(sim, 3);
+    CLinkSetup setup = SimSetup(sim, ModelLine::Symbola);
     setup.bytePause = 2;
     CLinkChannel link(setup, &progress);
     FastTimings(link);
@@ -410,7 +425,7 @@ TEST_F(SendTest, CalculatorDecliningAHeaderSkipsOnlyItsData)
     ASSERT_EQ(items.size(), 1u);
     sim.AnswerRequest().TakePacket(48).TakePacket(12).TakePacket(48, 0x15);
     sim.TakePacket(48).TakePacket(12).ExpectBytes(CCalcSimulator::EndPacketB());
-    ASSERT_TRUE(Send(2));
+    ASSERT_TRUE(Send(ModelLine::Rk));
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x16" + Packets(h[0], {e[0]}) + CCalcSimulator::Frame(h[1]) + Packets(h[2], {e[2]}) +
                                   CCalcSimulator::EndPacketB());
@@ -432,7 +447,7 @@ TEST_F(SendTest, CalculatorDecliningAHeaderSkipsOnlyItsData)
     ASSERT_EQ(list.size(), 2u);
     std::string end = CCalcSimulator::EndBlockC();
     peer.AnswerRequest().TakeModel().TakePacket(38, 0x15).TakePacket(38).TakePacket(12).ExpectPacket(38, &end);
-    CLinkChannel link(SimSetup(peer, 3), &progress);
+    CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
     FastTimings(link);
     ASSERT_TRUE(peer.Start());
     EXPECT_TRUE(SendTransfer(link, &list));
@@ -454,7 +469,7 @@ TEST_F(SendTest, CancelInsideAListFileStopsTheWholeSendWithoutEnd1)
     ASSERT_EQ(items.size(), 2u);
     messages.Answer(IDCANCEL);
     sim.AnswerRequest().TakeModel().TakePacket(38).TakePacket(30).TakePacket(38, 0x21).ExpectByte(0x18);
-    ASSERT_TRUE(Send(3));
+    ASSERT_TRUE(Send(ModelLine::Symbola));
     ASSERT_TRUE(finished) << sim.Failure();
     // Nothing after the 0x18: not the program after the group, no END1.
     EXPECT_EQ(sim.Received(), "\x16" + CCalcSimulator::Frame(MakeModelString()) + kAck + Packets(l1, {data}) +

@@ -109,7 +109,7 @@ TEST(Startup, GarbageSettingsFileStartsWithDefaults)
     CMessageRecorder messages;
     CStartedApp started(dir.File("VX380.INI"));
     ASSERT_TRUE(started.started);
-    EXPECT_EQ(started.Frame()->GetModelLine(), 3);
+    EXPECT_EQ(started.Frame()->GetModelLine(), ModelLine::Symbola);
     EXPECT_FALSE(started.Frame()->ToolBar()->isHidden());
     started.Exit();
     EXPECT_TRUE(messages.Records().empty());

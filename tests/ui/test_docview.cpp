@@ -39,7 +39,7 @@ public:
     {
         titles << (document ? document->GetTitle() : QString());
     }
-    void ShowModelLine(int family) override { modelLines.push_back(family); }
+    void ShowModelLine(ItemFamily family) override { modelLines.push_back(family); }
     void ArrangeWindows(int command) override { arranged.push_back(command); }
     void OnViewDestroyed(CRkView*) override { ++viewsDestroyed; }
     CloseAllState GetCloseAllState() const override { return closeAll; }
@@ -48,7 +48,8 @@ public:
     bool hasArea = true;
     std::vector<CRkMultiDocTemplate*> templates;
     QStringList added, removed, titles;
-    std::vector<int> modelLines, arranged;
+    std::vector<ItemFamily> modelLines;
+    std::vector<int> arranged;
     int viewsDestroyed = 0;
     CloseAllState closeAll = CloseAllState::None;
 

@@ -129,11 +129,11 @@ TEST_F(MainFrameTest, ToolbarAndStatusBarPanes)
     EXPECT_EQ(frame->StatusPane(6), nullptr);
     EXPECT_EQ(frame->StatusPane(0)->text(), "Připraven");
     EXPECT_EQ(frame->StatusPane(1)->width(), 100);
-    app->app->ShowModelLine(4); // what an active view asks of the application
+    app->app->ShowModelLine(ItemFamily::B); // what an active view asks of the application
     EXPECT_EQ(frame->StatusPane(1)->text(), "rk-3100/5600");
-    frame->SetModelLinePane(5);
+    frame->SetModelLinePane(ItemFamily::C);
     EXPECT_EQ(frame->StatusPane(1)->text(), "SYMBOLA RK");
-    frame->SetModelLinePane(0);
+    frame->SetModelLinePane(ItemFamily::None);
     EXPECT_EQ(frame->StatusPane(1)->text(), "");
 }
 
@@ -161,11 +161,11 @@ TEST_F(MainFrameTest, ModelLineSwitchSetsBaudAndCheckMarks)
 {
     Start();
     CPortSettings& port = CPortSettings::Application();
-    ASSERT_EQ(frame->GetModelLine(), 3);
+    ASSERT_EQ(frame->GetModelLine(), ModelLine::Symbola);
 
     A(kCmdModelLine2)->trigger();
-    EXPECT_EQ(frame->GetModelLine(), 2);
-    EXPECT_EQ(GetCurrentModelLine(), 2);
+    EXPECT_EQ(frame->GetModelLine(), ModelLine::Rk);
+    EXPECT_EQ(GetCurrentModelLine(), ModelLine::Rk);
     EXPECT_EQ(port.BaudText(), "9600");
     EXPECT_TRUE(A(kCmdModelLine2)->isChecked());
     EXPECT_FALSE(A(kCmdModelLine3)->isChecked());
@@ -178,15 +178,15 @@ TEST_F(MainFrameTest, ModelLineSwitchSetsBaudAndCheckMarks)
     EXPECT_FALSE(A(kCmdModelLine3)->isChecked());
 
     A(kCmdModelLine3)->trigger();
-    EXPECT_EQ(frame->GetModelLine(), 3);
-    EXPECT_EQ(GetCurrentModelLine(), 3);
+    EXPECT_EQ(frame->GetModelLine(), ModelLine::Symbola);
+    EXPECT_EQ(GetCurrentModelLine(), ModelLine::Symbola);
     EXPECT_EQ(port.BaudText(), "38400");
     EXPECT_TRUE(A(kCmdModelLine3)->isChecked());
     EXPECT_FALSE(A(kCmdModelLine2)->isChecked());
 
     // kCmdModelLine1 (rk-3100G keypad) has no menu item but is a line of 9600 baud too.
     EXPECT_TRUE(frame->RouteCommand(kCmdModelLine1));
-    EXPECT_EQ(frame->GetModelLine(), 1);
+    EXPECT_EQ(frame->GetModelLine(), ModelLine::Rk3100G);
     EXPECT_EQ(port.BaudText(), "9600");
     frame->UpdateCommandUI();
     EXPECT_FALSE(A(kCmdModelLine2)->isChecked());

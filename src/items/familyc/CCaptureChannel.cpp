@@ -191,7 +191,7 @@ bool CCaptureChannel::SendPart(const uint8_t* buffer, uint32_t length, int)
     }
     std::memcpy(data.data() + m_writeOffset, buffer, length);
     m_writeOffset += length;
-    byteCounter += length;
+    CountBytes(length);
     return true;
 }
 
@@ -257,7 +257,7 @@ bool CCaptureChannel::ReceivePart(uint8_t* buffer, uint32_t length, int, uint16_
         ShowError(kMsgBadAttributes);
         return false;
     }
-    byteCounter += length;
+    CountBytes(length);
     return true;
 }
 

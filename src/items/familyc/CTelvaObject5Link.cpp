@@ -46,22 +46,22 @@ enum class HeaderOutcome { failed, itemEnds, declined, sent };
 HeaderOutcome SendHeaderAndRecords(CTelvaObject5* item, CLinkChannel* link, int h, int16_t& count,
                                    int16_t& position)
 {
-    if (!link->grouped)
+    if (!link->IsGrouped())
         item->PrepareTransfer(link);
     if (!item->SendHeader(link, h))
         return HeaderOutcome::failed;
-    if (link->lastCode == CLinkChannel::codeAbort)
+    if (link->LastCode() == CLinkChannel::codeAbort)
         return HeaderOutcome::itemEnds;
-    bool declined = link->lastCode == CLinkChannel::codeSkip;
+    bool declined = link->LastCode() == CLinkChannel::codeSkip;
     if (declined) {
-        if (link->grouped)
-            link->unitCounter = static_cast<uint16_t>(link->unitCounter + item->GetEntryCount());
+        if (link->IsGrouped())
+            link->CountUnits(static_cast<uint16_t>(item->GetEntryCount()));
         if (item->GetParent())
             return HeaderOutcome::itemEnds;
     }
     count = static_cast<int16_t>(item->GetRecordCount(h));
     for (position = 0; position < count; ++position) {
-        if (link->lastCode != CLinkChannel::codeAck)
+        if (link->LastCode() != CLinkChannel::codeAck)
             break;
         if (!item->SendData(link, h, position))
             return HeaderOutcome::failed;
@@ -104,10 +104,8 @@ void CTelvaObject5::PrepareTransfer(CLinkChannel* link)
 {
     if (!link)
         return;
-    int header = link->direction == 1 ? m_currentHeader : 0;
-    link->groupSize = 0;
-    link->unitCounter = 0;
-    link->byteCounter = 0;
+    int header = link->IsSending() ? m_currentHeader : 0;
+    link->StartItemCount();
     uint32_t size = DataSize(header, 0, 0);
     if (size == 0)
         return;
@@ -169,8 +167,8 @@ bool CTelvaObject5::SendItem(CLinkChannel* link)
             return false;
         if (outcome == HeaderOutcome::itemEnds)
             return true;
-        if (link->grouped)
-            ++link->unitCounter;
+        if (link->IsGrouped())
+            link->CountUnit();
     }
     return true;
 }
@@ -183,7 +181,7 @@ bool CTelvaObject5::SendHeader(CLinkChannel* link, int header)
     const uint8_t* bytes = GetHeader(header, &size);
     if (!bytes || !link->SendPacketConfirmed(bytes, size))
         return false;
-    if (link->lastCode != CLinkChannel::codeExists)
+    if (link->LastCode() != CLinkChannel::codeExists)
         return true;
 
     // A dynamic graph memory follows its dynamic memory, whose answer
@@ -191,10 +189,10 @@ bool CTelvaObject5::SendHeader(CLinkChannel* link, int header)
     if (IsDynaGraphMemory(bytes, size)) {
         if (g_rememberedAnswer == IDYES)
             return link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode() &&
-                   link->Pause(link->questionPause);
+                   link->Pause(link->Timings().questionPause);
         bool ok = link->SendCode(CLinkChannel::codeSkip) && link->ReceiveCode();
-        link->lastCode = CLinkChannel::codeSkip;
-        return ok && link->Pause(link->questionPause);
+        link->MarkSkipped();
+        return ok && link->Pause(link->Timings().questionPause);
     }
 
     std::string name = GetParent() ? PromptName(header) : GetEntryName(header);
@@ -207,13 +205,13 @@ bool CTelvaObject5::SendHeader(CLinkChannel* link, int header)
     case IDNO:
         g_rememberedAnswer = IDNO;
         ok = link->SendCode(CLinkChannel::codeSkip) && link->ReceiveCode();
-        link->lastCode = CLinkChannel::codeSkip;
+        link->MarkSkipped();
         break;
     default:
         ok = link->SendCode(CLinkChannel::codeAbort);
         break;
     }
-    return ok && link->Pause(link->questionPause);
+    return ok && link->Pause(link->Timings().questionPause);
 }
 
 bool CTelvaObject5::SendData(CLinkChannel* link, int header, int position)
@@ -245,12 +243,13 @@ bool CTlv5Equation::SendItem(CLinkChannel* link)
         if (!declined && MakeResultHeader(h, result)) {
             if (!link->SendPacketConfirmed(result.data(), static_cast<uint16_t>(result.size())))
                 return false;
-            if (link->lastCode == CLinkChannel::codeExists &&
-                !(link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode() && link->Pause(link->questionPause)))
+            if (link->LastCode() == CLinkChannel::codeExists &&
+                !(link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode() &&
+                  link->Pause(link->Timings().questionPause)))
                 return false;
         }
-        if (link->grouped)
-            ++link->unitCounter;
+        if (link->IsGrouped())
+            link->CountUnit();
     }
     return true;
 }
@@ -258,13 +257,13 @@ bool CTlv5Equation::SendItem(CLinkChannel* link)
 bool CTlv5Special::SendItem(CLinkChannel* link)
 {
     for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
-        if (!link->grouped)
+        if (!link->IsGrouped())
             PrepareTransfer(link);
         if (!SendHeader(link, m_currentHeader))
             return false;
-        if (link->lastCode == CLinkChannel::codeAbort)
+        if (link->LastCode() == CLinkChannel::codeAbort)
             return true;
-        if (link->lastCode == CLinkChannel::codeSkip && GetParent())
+        if (link->LastCode() == CLinkChannel::codeSkip && GetParent())
             return true;
     }
     return true;
@@ -295,7 +294,7 @@ CItemList* ReceiveFamilyC(CLinkChannel* link, const uint8_t* first, uint16_t len
         }
         if (!link->SendByte(CLinkChannel::codeAck))
             return fail();
-        link->grouped = 0;
+        link->EndGroup();
         item->PrepareTransfer(link);
         if (!ReceiveIntoList(link, list.get(), std::move(item)))
             return fail();
@@ -329,14 +328,12 @@ bool SendFamilyC(CLinkChannel* link, CItemList* list, bool nested)
                 uint32_t units = 0;
                 for (CTelvaObject* member : *p->GetChildren())
                     units += static_cast<uint32_t>(member->GetEntryCount());
-                link->groupSize = static_cast<uint16_t>(p->GetDataBlockLimit());
-                link->unitCounter = 0;
+                link->BeginGroup(static_cast<uint16_t>(p->GetDataBlockLimit()));
                 link->SetProgressItem(0, units, name, true);
-                link->grouped = 1;
             }
             bool ok = SendFamilyC(link, p->GetChildren(), true);
             if (listFile)
-                link->grouped = 0;
+                link->EndGroup();
             if (!ok)
                 return false;
         } else {
@@ -346,7 +343,7 @@ bool SendFamilyC(CLinkChannel* link, CItemList* list, bool nested)
             if (!item->SendItem(link))
                 return false;
         }
-        if (link->lastCode == CLinkChannel::codeAbort)
+        if (link->LastCode() == CLinkChannel::codeAbort)
             return true;
     }
     if (nested)

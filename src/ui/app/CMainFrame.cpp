@@ -2,6 +2,7 @@
 
 #include "calctext/ModelLine.h"
 #include "link/PortSettings.h"
+#include "platform/MessageIds.h"
 #include "platform/StringTable.h"
 #include "ui/app/CVx380App.h"
 #include "ui/app/MenuTables.h"
@@ -72,7 +73,7 @@ CMainFrame::CMainFrame(CVx380App* app, QWidget* parent) : QMainWindow(parent), m
     // Model line (the keypad's field) and the toggles of the frame.
     AddCommandRange(
         kCmdModelLine1, kCmdModelLine3, [this](int id) { OnModelLine(id); },
-        [this](CCmdUI& ui) { ui.SetCheck(ui.m_nID - kCmdModelLineBase == m_nModelLine); });
+        [](CCmdUI& ui) { ui.SetCheck(ui.m_nID - kCmdModelLineBase == CodeOf(GetCurrentModelLine())); });
     AddCommand(
         kCmdViewToolBar, [this](int) { m_pToolBar->setVisible(m_pToolBar->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!m_pToolBar->isHidden()); });
@@ -134,10 +135,9 @@ bool CMainFrame::Create()
         }
     }
 
-    // The keypad's model line, and the application-wide copy the token
-    // conversions read.
-    m_nModelLine = settings.modelLine;
-    SetCurrentModelLine(m_nModelLine);
+    // The settings' model line becomes the current one (the keypad's, the
+    // transfers' and the token conversions').
+    SetCurrentModelLine(ModelLineFromCode(settings.modelLine));
     m_nKeypadLeft = settings.keypadLeft;
     m_nKeypadTop = settings.keypadTop;
     m_nSizeState = 0;
@@ -415,14 +415,15 @@ void CMainFrame::SetMessageText(const QString& text)
         m_panes[0]->setText(text.isEmpty() ? Text("status.ready") : text);
 }
 
-void CMainFrame::SetModelLinePane(int family)
+void CMainFrame::SetModelLinePane(ItemFamily family)
 {
     if (m_panes.size() < 2)
         return;
-    if (family == 0)
+    if (family == ItemFamily::None)
         m_panes[1]->clear();
     else
-        m_panes[1]->setText(QString::fromUtf8(LoadString(family == 4 ? 40430 : 40431)));
+        m_panes[1]->setText(
+            QString::fromUtf8(LoadString(family == ItemFamily::B ? kStrModelLineRk : kStrModelLineSymbola)));
 }
 
 bool CMainFrame::event(QEvent* event)
@@ -438,18 +439,17 @@ bool CMainFrame::event(QEvent* event)
 // ---------------------------------------------------------------------------
 // Model line and keypad
 
+ModelLine CMainFrame::GetModelLine() const
+{
+    return GetCurrentModelLine();
+}
+
 void CMainFrame::OnModelLine(int command)
 {
-    int line = command - kCmdModelLineBase;
-    if (line < 1 || line > 3 || line == m_nModelLine)
+    int code = command - kCmdModelLineBase;
+    if (code < 1 || code > 3 || !ChooseModelLine(ModelLineFromCode(code)))
         return;
-    m_nModelLine = line;
-    SetCurrentModelLine(line);
-    // The link speed of the line: 9600 for the rk-3100/RKC-5600 keypads, 38400
-    // for SYMBOLA RK.
-    std::string baud = LoadString(line == 3 ? 40441 : 40440);
-    CPortSettings::Application().SetBaudText(baud);
-    m_pApp->Settings().baudText = baud;
+    m_pApp->Settings().baudText = CPortSettings::Application().BaudText();
     if (IsKeypadShown())
         ShowKeypad(); // a new picture for the new line
 }
@@ -469,7 +469,7 @@ void CMainFrame::ShowKeypad()
     if (!KeypadFactoryFunction())
         return;
     delete m_pKeypad;
-    m_pKeypad = KeypadFactoryFunction()(*this, m_nModelLine, m_nKeypadLeft, m_nKeypadTop);
+    m_pKeypad = KeypadFactoryFunction()(*this, GetCurrentModelLine(), m_nKeypadLeft, m_nKeypadTop);
     if (!m_pKeypad)
         return;
     if (m_nSizeState != 0)
@@ -689,7 +689,7 @@ void CMainFrame::NoteSettingsOnClose()
     CAppSettings& settings = m_pApp->Settings();
     settings.toolBar = m_pToolBar->isHidden() ? 0 : 1;
     settings.statusBar = statusBar()->isHidden() ? 0 : 1;
-    settings.modelLine = m_nModelLine;
+    settings.modelLine = CodeOf(GetCurrentModelLine());
     settings.keypadShown = IsKeypadShown() ? 1 : 0;
     settings.keypadLeft = m_nKeypadLeft;
     settings.keypadTop = m_nKeypadTop;

@@ -1,7 +1,9 @@
 #pragma once
 // The program's main window: menu bar, toolbar, status bar, the area of the
-// document windows and the calculator keypad. Owns the current model line.
+// document windows and the calculator keypad. Switches the current model
+// line (kept in one place, see calctext/ModelLine.h) on the user's command.
 
+#include "platform/ModelLineTypes.h"
 #include "ui/docview/CCommandTarget.h"
 #include "ui/docview/CCommandRoute.h"
 
@@ -63,17 +65,17 @@ public:
     // 2-5 keyboard indicators.
     QLabel* StatusPane(int index) const;
     void SetMessageText(const QString& text);
-    // The pane of the active document's model line (4 or 5); 0 clears it.
-    void SetModelLinePane(int family);
+    // The pane of the active document's model line (B or C); None clears it.
+    void SetModelLinePane(ItemFamily family);
 
-    // Model line 1-3 (1 rk-3100G keypad, 2 rk-3100/RKC-5600, 3 SYMBOLA RK).
-    int GetModelLine() const { return m_nModelLine; }
-    // kCmdModelLine1-3.
+    // The current model line (the keypad's).
+    ModelLine GetModelLine() const;
+    // kCmdModelLine1-3: the rk-3100G keypad, rk-3100/RKC-5600, SYMBOLA RK.
     void OnModelLine(int command);
 
     // The keypad window comes from the editor; until one is registered the
     // keypad command stays disabled.
-    using KeypadFactory = std::function<QWidget*(CMainFrame& frame, int modelLine, int left, int top)>;
+    using KeypadFactory = std::function<QWidget*(CMainFrame& frame, ModelLine modelLine, int left, int top)>;
     static void SetKeypadFactory(KeypadFactory factory);
     bool IsKeypadShown() const;
     QWidget* Keypad() const { return m_pKeypad; }
@@ -130,7 +132,6 @@ private:
 
     // The keypad window and its first fields.
     QPointer<QWidget> m_pKeypad;
-    int m_nModelLine = 3;
     int m_nKeypadLeft = -1;
     int m_nKeypadTop = -1;
 

@@ -400,7 +400,7 @@ void CVx380App::OnDocumentTitleChanged(CRkDocument*)
         m_pMainFrame->UpdateFrameTitle();
 }
 
-void CVx380App::ShowModelLine(int family)
+void CVx380App::ShowModelLine(ItemFamily family)
 {
     if (m_pMainFrame)
         m_pMainFrame->SetModelLinePane(family);

@@ -93,7 +93,7 @@ public:
     void AddToRecentFileList(const QString& path) override;
     void RemoveFromRecentFileList(const QString& path) override;
     void OnDocumentTitleChanged(CRkDocument* document) override;
-    void ShowModelLine(int family) override;
+    void ShowModelLine(ItemFamily family) override;
     void ArrangeWindows(int command) override;
     void OnViewDestroyed(CRkView* view) override;
     CloseAllState GetCloseAllState() const override { return m_closeAllState; }

@@ -4,6 +4,8 @@
 // template is made with its host; its documents and views reach the host
 // through it, so nothing here knows the application or the main window.
 
+#include "platform/ModelLineTypes.h"
+
 #include <QString>
 
 #include <vector>
@@ -46,9 +48,9 @@ public:
 
     // A document's title changed (the main window names the active one).
     virtual void OnDocumentTitleChanged(CRkDocument* document) = 0;
-    // The model line of the active document in the status display (4 or 5;
-    // 0 clears it). Views call it when they become active.
-    virtual void ShowModelLine(int family) = 0;
+    // The model line of the active document in the status display (None
+    // clears it). Views call it when they become active.
+    virtual void ShowModelLine(ItemFamily family) = 0;
     // A window arrangement command of a view (cascade or a tiling): it is
     // remembered and applied.
     virtual void ArrangeWindows(int command) = 0;
