@@ -158,10 +158,25 @@ TEST(Install, DesktopEntryAndFileTypeAreValid)
             << key;
     EXPECT_EQ(ReadExec(DesktopValue(entry, "Exec")).join('|').toStdString(),
               (kProgram + "|%F").toStdString());
+    // Its descriptions in English and Czech are the string tables'.
+    for (const char* key : {"GenericName", "Comment"}) {
+        const std::string tableKey = "desktop." + QString(key).toLower().toStdString();
+        EXPECT_EQ(DesktopValue(entry, key).toStdString(),
+                  LoadTextIn(Language::english, tableKey.c_str()));
+        EXPECT_EQ(DesktopValue(entry, QString(key) + "[cs]").toStdString(),
+                  LoadTextIn(Language::czech, tableKey.c_str()));
+    }
+
+    // The entry start-up writes for the user is valid too.
+    CTempDir dir;
+    const QString userEntry = QString::fromStdString(dir.File("vx380.desktop"));
+    ASSERT_TRUE(WriteFileBytes(userEntry.toStdString(), registered.desktopEntry.toStdString()));
+    Ran user = RunProgram(Tool("desktop-file-validate"), {userEntry});
+    EXPECT_EQ(user.status, 0);
+    EXPECT_EQ((user.out + user.err).toStdString(), "");
 
     // shared-mime-info builds a database from the package that maps both
     // extensions to the type.
-    CTempDir dir;
     const QString mime = QString::fromStdString(dir.File("mime"));
     ASSERT_TRUE(QDir().mkpath(mime + "/packages"));
     ASSERT_TRUE(QFile::copy(kMimePackage, mime + "/packages/vx380-telva.xml"));

@@ -184,3 +184,50 @@ TEST(Language, SelectReadsTheEnvironmentAndTheSettingsFile)
         EXPECT_EQ(SelectLanguage(""), Language::english);
     }
 }
+
+TEST(Language, TheBuildRefusesTablesThatDoNotMatch)
+{
+    CTempDir dir;
+    const std::string reference = dir.File("cs.txt"), translation = dir.File("en.txt");
+    std::ofstream(reference) << "# comment\n6000\tNejde otevřít %s\n6006\tŘádek %d z %s\n"
+                                "menu.file\t&Soubor\ncsv.free\t%ld%%\n";
+    struct Case {
+        const char* english;
+        const char* complaint; // empty: accepted
+    };
+    const Case cases[] = {
+        {"6000\tCannot open %s\n6006\tLine %d of %s\nmenu.file\t&File\ncsv.free\t%ld%%\n", ""},
+        {"6000\tCannot open %s\nmenu.file\t&File\ncsv.free\t%ld%%\n", "missing 6006"},
+        {"6000\tCannot open %s\n6006\tLine %d of %s\ncsv.free\t%ld%%\n", "missing menu.file"},
+        {"6000\tCannot open %s\n6006\tLine %d of %s\nmenu.file\t&File\ncsv.free\t%ld%%\n"
+         "6001\tExtra\n",
+         "6001 is not in"},
+        {"6000\tCannot open %d\n6006\tLine %d of %s\nmenu.file\t&File\ncsv.free\t%ld%%\n",
+         "6000 has the conversions %d"},
+        {"6000\tCannot open %s\n6006\t%s: line %d\nmenu.file\t&File\ncsv.free\t%ld%%\n",
+         "6006 has the conversions %s %d"},
+        {"6000\tCannot open\n6006\tLine %d of %s\nmenu.file\t&File\ncsv.free\t%ld%%\n",
+         "6000 has the conversions none"},
+        {"6000\tCannot open %s\n6006\tLine %d of %s\nmenu.file\t&File\ncsv.free\t%ld%\n",
+         "csv.free has the conversions %ld %"},
+        {"6000\tCannot open %s\n6000\tAgain %s\n6006\tLine %d of %s\nmenu.file\t&File\n"
+         "csv.free\t%ld%%\n",
+         "duplicate id 6000"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(translation, std::ios::trunc) << c.english;
+        const std::string log = dir.File("log.txt");
+        const std::string command = std::string(GENSTRINGS_PATH) + " " + reference + " " +
+                                    translation + " " + dir.File("out.cpp") + " 2> " + log;
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        const std::string complaint((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+        if (*c.complaint) {
+            EXPECT_NE(status, 0) << c.english;
+            EXPECT_NE(complaint.find(c.complaint), std::string::npos) << complaint;
+        } else {
+            EXPECT_EQ(status, 0) << complaint;
+        }
+    }
+}

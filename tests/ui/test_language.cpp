@@ -113,3 +113,18 @@ TEST_F(LanguageTest, QtsOwnDialogsLoadQtsTranslations)
     delete czech;
     EXPECT_EQ(cancelText(), english);
 }
+
+TEST_F(LanguageTest, TheLanguageSettingOutlivesTheProgramsOwnSave)
+{
+    const std::string ini = dir.File("VX380.INI");
+    ASSERT_TRUE(WriteFileBytes(ini, "[Option]\nLanguage=en\n"));
+    {
+        auto app = Start({"VX380_LANG", "LC_ALL", "LC_MESSAGES", "LANG=cs_CZ.UTF-8"});
+        EXPECT_EQ(MenuTitles(app->Frame()->menuBar()).value(0).toStdString(), "&File");
+    }
+    // Exit wrote the settings; the next start still speaks English.
+    CProfile profile(ini);
+    ASSERT_TRUE(profile.Load());
+    EXPECT_EQ(profile.GetString("Option", "CommOption", ""), "COM1,38400,2");
+    EXPECT_EQ(profile.GetString("Option", "Language", ""), "en");
+}

@@ -164,6 +164,9 @@ TEST(ShellRegistrationFiles, ContentsFromTheStringTable)
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=TELVA VX-380\n"
+              "GenericName=Propojení s kalkulačkou\n"
+              "Comment=Přenos programů, listů, matic a obrazovek mezi počítačem a grafickými "
+              "kalkulačkami TELVA\n"
               "Exec=\"/opt/vx380/bin/vx380\" %F\n"
               "Icon=vx380\n"
               "MimeType=application/x-telva-object-file;\n"
@@ -171,14 +174,17 @@ TEST(ShellRegistrationFiles, ContentsFromTheStringTable)
               "Categories=Utility;\n");
 
     // Markup in the texts stays text.
-    CShellRegistration::Texts texts{"A\\B", "TELVA.object.file", "R&D <file>", {"*.cat"}};
+    CShellRegistration::Texts texts{"A\\B", "TELVA.object.file", "R&D <file>", {"*.cat"}, " ", ""};
     const CShellRegistration::Files odd = CShellRegistration::BuildFiles(texts, "/x");
     EXPECT_TRUE(odd.mimePackage.contains("<comment>R&amp;D &lt;file&gt;</comment>"));
     EXPECT_EQ(DesktopValue(odd.desktopEntry, "Name").toStdString(), "A\\\\B");
+    // Blank texts give no line.
+    EXPECT_EQ(DesktopValue(odd.desktopEntry, "GenericName").toStdString(), "<missing>");
+    EXPECT_EQ(DesktopValue(odd.desktopEntry, "Comment").toStdString(), "<missing>");
 
     // Nothing is made from a type id that gives no MIME name, or without patterns.
-    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "bad id", "T", {"*.cat"}}, "/x").IsEmpty());
-    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "a.b", "T", {}}, "/x").IsEmpty());
+    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "bad id", "T", {"*.cat"}, "", ""}, "/x").IsEmpty());
+    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "a.b", "T", {}, "", ""}, "/x").IsEmpty());
 }
 
 TEST(ShellRegistrationFiles, ProgramPathIsQuotedForTheDesktop)

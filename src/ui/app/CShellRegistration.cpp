@@ -145,6 +145,8 @@ CShellRegistration::Texts CShellRegistration::TextsFromStrings()
     const QStringList fields = QString::fromUtf8(LoadString(1002)).split('\n');
     Texts texts;
     texts.programName = QString::fromUtf8(LoadString(1000));
+    texts.genericName = QString::fromUtf8(LoadText("desktop.genericname"));
+    texts.comment = QString::fromUtf8(LoadText("desktop.comment"));
     texts.typeId = fields.value(5);
     texts.typeName = fields.value(6);
     const QString filter = fields.value(3);
@@ -214,6 +216,10 @@ CShellRegistration::Files CShellRegistration::BuildFiles(const Texts& texts,
     desktop += "[Desktop Entry]\n";
     desktop += "Type=Application\n";
     desktop += "Name=" + DesktopString(texts.programName.trimmed()) + "\n";
+    if (!texts.genericName.trimmed().isEmpty())
+        desktop += "GenericName=" + DesktopString(texts.genericName.trimmed()) + "\n";
+    if (!texts.comment.trimmed().isEmpty())
+        desktop += "Comment=" + DesktopString(texts.comment.trimmed()) + "\n";
     desktop += "Exec=" + exec + "\n";
     desktop += QString("Icon=") + kIconName + "\n";
     desktop += "MimeType=" + mimeType + ";\n";

@@ -15,12 +15,15 @@
 class CShellRegistration {
 public:
     // The texts the files are made of (program title, registered type id and
-    // name, name patterns of the catalog files).
+    // name, name patterns of the catalog files, the desktop entry's generic
+    // name and comment).
     struct Texts {
         QString programName;
         QString typeId;
         QString typeName;
         QStringList globs;
+        QString genericName;
+        QString comment;
     };
     struct Files {
         QByteArray mimePackage;
@@ -47,7 +50,8 @@ public:
     // install their own desktop entry).
     static constexpr const char* kOptOutVariable = "VX380_NO_SHELL_REGISTRATION";
 
-    // From strings 1000 (title) and 1002 (catalog document strings).
+    // From strings 1000 (title), 1002 (catalog document strings) and
+    // desktop.* in the current language.
     static Texts TextsFromStrings();
     // The program icon (SVG) the program carries.
     static QByteArray IconSvg();
