@@ -16,8 +16,8 @@ function(vx380_fuzz_core lib)
   endif()
   add_custom_command(OUTPUT ${strings}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-    COMMAND genstrings ${VX380_ROOT}/resources/strings.txt ${strings}
-    DEPENDS ${VX380_ROOT}/resources/strings.txt genstrings)
+    COMMAND genstrings ${VX380_ROOT}/resources/strings.txt ${VX380_ROOT}/resources/strings-en.txt ${strings}
+    DEPENDS ${VX380_ROOT}/resources/strings.txt ${VX380_ROOT}/resources/strings-en.txt genstrings)
   set(globs "")
   foreach(folder ${ARGN})
     list(APPEND globs ${VX380_ROOT}/src/${folder}/*.cpp)

@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core imagemagick
+  qt6-translations-l10n librsvg2-bin
+  desktop-file-utils libxml2-utils man-db groff-base
 )
 
 missing=()

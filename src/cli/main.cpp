@@ -5,6 +5,8 @@
 #include "cli/CTerminalProgress.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
+#include "platform/Language.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 
 #include <cstdio>
@@ -167,6 +169,8 @@ const CommandInfo* FindCommand(const std::string& name)
 
 int main(int argc, char** argv)
 {
+    // Every text below, the core's messages too, speaks the chosen language.
+    SelectLanguage(CProfile::DefaultPath());
     if (argc < 2) {
         PrintOverview(stderr);
         return kExitUsage;

@@ -3,34 +3,83 @@
 #include <algorithm>
 #include <cstring>
 
-// Both tables are generated sorted by key.
+namespace {
+
+struct Table {
+    const StringTableEntry* numbered;
+    unsigned numberedCount;
+    const NamedStringEntry* named;
+    unsigned namedCount;
+};
+
+// In the order of Language; the generator sorts each table by key.
+const Table kTables[] = {
+    {g_numberedStrings, g_numberedStringCount, g_namedStrings, g_namedStringCount},
+    {g_numberedStringsEnglish, g_numberedStringCountEnglish, g_namedStringsEnglish,
+     g_namedStringCountEnglish},
+};
+
+Language g_language = Language::czech;
+
+const Table& TableOf(Language language)
+{
+    return kTables[language == Language::english ? 1 : 0];
+}
+
+const StringTableEntry* FindNumbered(const Table& table, long id)
+{
+    const StringTableEntry* end = table.numbered + table.numberedCount;
+    auto it = std::lower_bound(table.numbered, end, id,
+                               [](const StringTableEntry& e, long v) { return e.id < v; });
+    return (it != end && it->id == id) ? it : nullptr;
+}
+
+const NamedStringEntry* FindNamed(const Table& table, const char* key)
+{
+    if (!key)
+        return nullptr;
+    const NamedStringEntry* end = table.named + table.namedCount;
+    auto it = std::lower_bound(table.named, end, key, [](const NamedStringEntry& e, const char* k) {
+        return std::strcmp(e.key, k) < 0;
+    });
+    return (it != end && std::strcmp(it->key, key) == 0) ? it : nullptr;
+}
+
+} // namespace
+
+void SetLanguage(Language language)
+{
+    g_language = language;
+}
+
+Language CurrentLanguage()
+{
+    return g_language;
+}
+
+const char* LoadStringIn(Language language, long id)
+{
+    const StringTableEntry* e = FindNumbered(TableOf(language), id);
+    return e ? e->text : "";
+}
+
+const char* LoadTextIn(Language language, const char* key)
+{
+    const NamedStringEntry* e = FindNamed(TableOf(language), key);
+    return e ? e->text : "";
+}
 
 const char* LoadString(long id)
 {
-    const StringTableEntry* begin = g_numberedStrings;
-    const StringTableEntry* end = g_numberedStrings + g_numberedStringCount;
-    auto it = std::lower_bound(begin, end, id,
-                               [](const StringTableEntry& e, long v) { return e.id < v; });
-    return (it != end && it->id == id) ? it->text : "";
+    return LoadStringIn(g_language, id);
 }
 
 bool HasString(long id)
 {
-    const StringTableEntry* begin = g_numberedStrings;
-    const StringTableEntry* end = g_numberedStrings + g_numberedStringCount;
-    auto it = std::lower_bound(begin, end, id,
-                               [](const StringTableEntry& e, long v) { return e.id < v; });
-    return it != end && it->id == id;
+    return FindNumbered(TableOf(g_language), id) != nullptr;
 }
 
 const char* LoadText(const char* key)
 {
-    if (!key)
-        return "";
-    const NamedStringEntry* begin = g_namedStrings;
-    const NamedStringEntry* end = g_namedStrings + g_namedStringCount;
-    auto it = std::lower_bound(begin, end, key, [](const NamedStringEntry& e, const char* k) {
-        return std::strcmp(e.key, k) < 0;
-    });
-    return (it != end && std::strcmp(it->key, key) == 0) ? it->text : "";
+    return LoadTextIn(g_language, key);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The program's one string table (resources/strings.txt, compiled in).
-// Numbered strings are the resource numbers of messages, prompts and
-// document strings; named strings are user-interface texts that have no
-// number of their own (menu items, dialog labels), keyed "area.name".
+// The program's string table (resources/strings.txt, compiled in), in two
+// languages: Czech, the reference, and English (resources/strings-en.txt),
+// which has every key of the reference with the same printf conversions
+// (the build checks both). Numbered strings are the resource numbers of
+// messages, prompts and document strings; named strings are user-interface
+// texts that have no number of their own (menu items, dialog labels),
+// keyed "area.name".
 
 struct StringTableEntry {
     long id;
@@ -13,10 +16,23 @@ struct NamedStringEntry {
     const char* text;
 };
 
+// The reference table (Czech).
 extern const StringTableEntry g_numberedStrings[];
 extern const unsigned g_numberedStringCount;
 extern const NamedStringEntry g_namedStrings[];
 extern const unsigned g_namedStringCount;
+// The English table.
+extern const StringTableEntry g_numberedStringsEnglish[];
+extern const unsigned g_numberedStringCountEnglish;
+extern const NamedStringEntry g_namedStringsEnglish[];
+extern const unsigned g_namedStringCountEnglish;
+
+enum class Language { czech, english };
+
+// The language the lookups below answer in: Czech until start-up picks one
+// (platform/Language.h). Set it before any window or message is made.
+void SetLanguage(Language language);
+Language CurrentLanguage();
 
 // The text of string resource id, or "" when there is none.
 const char* LoadString(long id);
@@ -24,3 +40,7 @@ const char* LoadString(long id);
 bool HasString(long id);
 // The text of a named string, or "" when there is none.
 const char* LoadText(const char* key);
+
+// The same in a given language.
+const char* LoadStringIn(Language language, long id);
+const char* LoadTextIn(Language language, const char* key);

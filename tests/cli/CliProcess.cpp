@@ -28,7 +28,9 @@ std::vector<std::string> BuildEnvironment(const std::vector<std::string>& extra)
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.push_back(*e);
-    std::vector<std::string> add = {"VX380_INI=" + TestSettingsFile(), "LC_ALL=C.UTF-8"};
+    // The tests compare the reference (Czech) texts unless they pick a language.
+    std::vector<std::string> add = {"VX380_INI=" + TestSettingsFile(), "LC_ALL=C.UTF-8",
+                                    "VX380_LANG=cs"};
     add.insert(add.end(), extra.begin(), extra.end());
     for (const std::string& var : add) {
         std::string name = var.substr(0, var.find('=') + 1);

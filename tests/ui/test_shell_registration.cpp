@@ -2,6 +2,7 @@
 // file contents, writing only what is missing or different, the MIME
 // database refresh, and silence when nothing can be written.
 
+#include "DesktopEntryText.h"
 #include "UiTestSupport.h"
 
 #include "ui/app/CShellRegistration.h"
@@ -28,67 +29,6 @@ public:
 };
 [[maybe_unused]] ::testing::Environment* const g_noShellRegistration =
     ::testing::AddGlobalTestEnvironment(new CNoShellRegistration);
-
-// Splits an Exec value the way a desktop reads it: string escapes first,
-// then quoting, then field codes ("%%" is "%").
-QStringList ReadExec(const QString& value)
-{
-    QString unescaped;
-    for (int i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            QChar next = value[++i];
-            unescaped += next == 's' ? QChar(' ') : next == 'n' ? QChar('\n')
-                       : next == 't' ? QChar('\t') : next == 'r' ? QChar('\r') : next;
-            if (next != '\\' && next != 's' && next != 'n' && next != 't' && next != 'r')
-                return {"<bad string escape>"};
-            continue;
-        }
-        unescaped += value[i];
-    }
-    QStringList arguments;
-    QString current;
-    bool quoted = false, any = false;
-    for (int i = 0; i < unescaped.size(); ++i) {
-        QChar c = unescaped[i];
-        if (quoted) {
-            if (c == '"') {
-                quoted = false;
-            } else if (c == '\\' && i + 1 < unescaped.size()) {
-                QChar next = unescaped[++i];
-                if (QString("\"`$\\").contains(next))
-                    current += next;
-                else
-                    return {"<bad quote escape>"};
-            } else {
-                current += c;
-            }
-        } else if (c == '"') {
-            quoted = any = true;
-        } else if (c == ' ') {
-            if (any)
-                arguments << current;
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-            any = true;
-        }
-    }
-    if (any)
-        arguments << current;
-    for (QString& argument : arguments)
-        if (argument != "%F")
-            argument.replace("%%", "%");
-    return arguments;
-}
-
-QString DesktopValue(const QByteArray& entry, const QString& key)
-{
-    for (const QString& line : QString::fromUtf8(entry).split('\n'))
-        if (line.startsWith(key + '='))
-            return line.mid(key.size() + 1);
-    return "<missing>";
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -118,7 +58,13 @@ protected:
         m_oldPath = qgetenv("PATH");
         m_oldDataHome = qgetenv("XDG_DATA_HOME");
         m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        m_oldDataDirs = qgetenv("XDG_DATA_DIRS");
+        m_hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
         dataHome = QString::fromStdString(dir.File("data"));
+        // Installed copies are looked for here only (none unless a test
+        // makes one).
+        systemData = QString::fromStdString(dir.File("system/share"));
+        qputenv("XDG_DATA_DIRS", systemData.toLocal8Bit());
         bin = QString::fromStdString(dir.File("bin"));
         ASSERT_TRUE(QDir().mkpath(bin));
         toolArgs = bin + "/update-mime-database.args";
@@ -134,6 +80,7 @@ protected:
         qunsetenv(CShellRegistration::kOptOutVariable);
         mimeFile = dataHome + "/mime/packages/" + CShellRegistration::kMimeFileName;
         desktopFile = dataHome + "/applications/" + CShellRegistration::kDesktopFileName;
+        iconFile = dataHome + '/' + CShellRegistration::kIconFile;
     }
     void TearDown() override
     {
@@ -143,6 +90,10 @@ protected:
             qputenv("XDG_DATA_HOME", m_oldDataHome);
         else
             qunsetenv("XDG_DATA_HOME");
+        if (m_hadDataDirs)
+            qputenv("XDG_DATA_DIRS", m_oldDataDirs);
+        else
+            qunsetenv("XDG_DATA_DIRS");
     }
 
     // The arguments the stand-in was started with (it runs detached).
@@ -163,12 +114,36 @@ protected:
     }
 
     CTempDir dir;
-    QString dataHome, bin, toolArgs, mimeFile, desktopFile;
+    QString dataHome, systemData, bin, toolArgs, mimeFile, desktopFile, iconFile;
 
 private:
-    QByteArray m_oldPath, m_oldDataHome;
-    bool m_hadDataHome = false;
+    QByteArray m_oldPath, m_oldDataHome, m_oldDataDirs;
+    bool m_hadDataHome = false, m_hadDataDirs = false;
 };
+
+// An installed layout under prefix: the program (a script standing in for
+// it; executable unless said otherwise) and its desktop entry.
+void MakeInstalledLayout(const QString& prefix, bool withProgram = true, bool executable = true,
+                         bool withEntry = true)
+{
+    if (withProgram) {
+        ASSERT_TRUE(QDir().mkpath(prefix + "/bin"));
+        QFile program(prefix + "/bin/vx380");
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (executable)
+            permissions |= QFileDevice::ExeOwner;
+        ASSERT_TRUE(program.setPermissions(permissions));
+    }
+    if (withEntry) {
+        ASSERT_TRUE(QDir().mkpath(prefix + "/share/applications"));
+        QFile entry(prefix + "/share/applications/vx380.desktop");
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\n");
+    }
+}
 
 } // namespace
 
@@ -189,20 +164,27 @@ TEST(ShellRegistrationFiles, ContentsFromTheStringTable)
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=TELVA VX-380\n"
+              "GenericName=Propojení s kalkulačkou\n"
+              "Comment=Přenos programů, listů, matic a obrazovek mezi počítačem a grafickými "
+              "kalkulačkami TELVA\n"
               "Exec=\"/opt/vx380/bin/vx380\" %F\n"
+              "Icon=vx380\n"
               "MimeType=application/x-telva-object-file;\n"
               "Terminal=false\n"
               "Categories=Utility;\n");
 
     // Markup in the texts stays text.
-    CShellRegistration::Texts texts{"A\\B", "TELVA.object.file", "R&D <file>", {"*.cat"}};
+    CShellRegistration::Texts texts{"A\\B", "TELVA.object.file", "R&D <file>", {"*.cat"}, " ", ""};
     const CShellRegistration::Files odd = CShellRegistration::BuildFiles(texts, "/x");
     EXPECT_TRUE(odd.mimePackage.contains("<comment>R&amp;D &lt;file&gt;</comment>"));
     EXPECT_EQ(DesktopValue(odd.desktopEntry, "Name").toStdString(), "A\\\\B");
+    // Blank texts give no line.
+    EXPECT_EQ(DesktopValue(odd.desktopEntry, "GenericName").toStdString(), "<missing>");
+    EXPECT_EQ(DesktopValue(odd.desktopEntry, "Comment").toStdString(), "<missing>");
 
     // Nothing is made from a type id that gives no MIME name, or without patterns.
-    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "bad id", "T", {"*.cat"}}, "/x").IsEmpty());
-    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "a.b", "T", {}}, "/x").IsEmpty());
+    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "bad id", "T", {"*.cat"}, "", ""}, "/x").IsEmpty());
+    EXPECT_TRUE(CShellRegistration::BuildFiles({"P", "a.b", "T", {}, "", ""}, "/x").IsEmpty());
 }
 
 TEST(ShellRegistrationFiles, ProgramPathIsQuotedForTheDesktop)
@@ -260,6 +242,11 @@ TEST_F(ShellRegistration, StartupWritesBothFilesOnceAndRefreshesTheMimeDatabase)
               (QCoreApplication::applicationFilePath() + "|%F").toStdString());
     EXPECT_EQ(DesktopValue(desktop, "MimeType").toStdString(), "application/x-telva-object-file;");
     EXPECT_EQ(WaitForToolArguments(), (dataHome + "/mime\n").toStdString());
+    // The icon the entry names, where the user's icon theme finds it.
+    EXPECT_EQ(DesktopValue(desktop, "Icon").toStdString(), "vx380");
+    const QByteArray icon = ReadAll(iconFile);
+    EXPECT_TRUE(icon.startsWith("<?xml") && icon.contains("<svg")) << icon.left(80).toStdString();
+    EXPECT_EQ(icon, CShellRegistration::IconSvg());
     // No temporary files are left beside them.
     EXPECT_EQ(QDir(dataHome + "/applications").entryList(QDir::Files | QDir::Hidden),
               QStringList{CShellRegistration::kDesktopFileName});
@@ -269,6 +256,7 @@ TEST_F(ShellRegistration, StartupWritesBothFilesOnceAndRefreshesTheMimeDatabase)
     // Unchanged files are not written again.
     MakeOld(mimeFile);
     MakeOld(desktopFile);
+    MakeOld(iconFile);
     const QDateTime old = Modified(mimeFile);
     {
         CStartedApp started(dir.File("VX380.INI"));
@@ -276,6 +264,7 @@ TEST_F(ShellRegistration, StartupWritesBothFilesOnceAndRefreshesTheMimeDatabase)
     }
     EXPECT_EQ(Modified(mimeFile), old);
     EXPECT_EQ(Modified(desktopFile), old);
+    EXPECT_EQ(Modified(iconFile), old);
 
     // A desktop entry of another program place is brought up to date.
     QByteArray stale = desktop;
@@ -346,4 +335,62 @@ TEST_F(ShellRegistration, NothingWritableGivesNoMessageAndStartupGoesOn)
     EXPECT_TRUE(QFileInfo(desktopFile).isDir());
     EXPECT_FALSE(QFileInfo(mimeFile).isFile());
     EXPECT_TRUE(messages.Records().empty());
+}
+
+TEST_F(ShellRegistration, AnInstalledCopyIsWhatTheDesktopStarts)
+{
+    // Once installed, the entry a start from the build tree writes starts
+    // the installed program, never the build tree's.
+    const QString prefix = QFileInfo(systemData).absolutePath();
+    MakeInstalledLayout(prefix);
+    {
+        CStartedApp started(dir.File("VX380.INI"));
+        ASSERT_TRUE(started.started);
+    }
+    EXPECT_EQ(ReadExec(DesktopValue(ReadAll(desktopFile), "Exec")).join('|').toStdString(),
+              (prefix + "/bin/vx380|%F").toStdString());
+    EXPECT_EQ(WaitForToolArguments(), (dataHome + "/mime\n").toStdString());
+}
+
+TEST(ShellRegistrationFiles, InstalledProgramIsFoundByItsLayout)
+{
+    CTempDir dir;
+    const QString root = QString::fromStdString(dir.Path());
+    MakeInstalledLayout(root + "/usr");
+    MakeInstalledLayout(root + "/opt/x");
+    MakeInstalledLayout(root + "/noentry", true, true, false);
+    MakeInstalledLayout(root + "/noprogram", false);
+    MakeInstalledLayout(root + "/notexec", true, false);
+    const QString build = root + "/src/build/src/ui/vx380";
+    struct Case {
+        QString running;
+        QStringList dataDirs;
+        QString installed;
+    };
+    const Case cases[] = {
+        // The running program is installed: itself, whatever the search finds.
+        {root + "/opt/x/bin/vx380", {root + "/usr/share"}, root + "/opt/x/bin/vx380"},
+        {root + "/opt/x/bin/../bin/vx380", {}, root + "/opt/x/bin/vx380"},
+        // A build tree: the first installed copy of the data folders.
+        {build, {root + "/noentry/share", root + "/usr/share", root + "/opt/x/share"},
+         root + "/usr/bin/vx380"},
+        {build, {root + "/opt/x/share/"}, root + "/opt/x/bin/vx380"},
+        // Half an installation, or a folder that is no <prefix>/share, is none.
+        {build, {root + "/noentry/share", root + "/noprogram/share", root + "/notexec/share"}, ""},
+        {build, {root + "/usr/share/applications", root + "/usr"}, ""},
+        {build, {"usr/share"}, ""},
+        {build, {}, ""},
+        // Installed without its desktop entry counts as not installed.
+        {root + "/noentry/bin/vx380", {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CShellRegistration::InstalledProgram(c.running, c.dataDirs).toStdString(),
+                  c.installed.toStdString())
+            << c.running.toStdString() << " | " << c.dataDirs.join(':').toStdString();
+
+    EXPECT_EQ(CShellRegistration::SearchDataDirs("/home/u/.local/share", ""),
+              (QStringList{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
+    EXPECT_EQ(CShellRegistration::SearchDataDirs("/d", "/a/:rel:/d::/b"),
+              (QStringList{"/d", "/a", "/b"}));
+    EXPECT_EQ(CShellRegistration::SearchDataDirs("", "/a"), QStringList{"/a"});
 }

@@ -145,6 +145,8 @@ CShellRegistration::Texts CShellRegistration::TextsFromStrings()
     const QStringList fields = QString::fromUtf8(LoadString(1002)).split('\n');
     Texts texts;
     texts.programName = QString::fromUtf8(LoadString(1000));
+    texts.genericName = QString::fromUtf8(LoadText("desktop.genericname"));
+    texts.comment = QString::fromUtf8(LoadText("desktop.comment"));
     texts.typeId = fields.value(5);
     texts.typeName = fields.value(6);
     const QString filter = fields.value(3);
@@ -214,12 +216,17 @@ CShellRegistration::Files CShellRegistration::BuildFiles(const Texts& texts,
     desktop += "[Desktop Entry]\n";
     desktop += "Type=Application\n";
     desktop += "Name=" + DesktopString(texts.programName.trimmed()) + "\n";
+    if (!texts.genericName.trimmed().isEmpty())
+        desktop += "GenericName=" + DesktopString(texts.genericName.trimmed()) + "\n";
+    if (!texts.comment.trimmed().isEmpty())
+        desktop += "Comment=" + DesktopString(texts.comment.trimmed()) + "\n";
     desktop += "Exec=" + exec + "\n";
+    desktop += QString("Icon=") + kIconName + "\n";
     desktop += "MimeType=" + mimeType + ";\n";
     desktop += "Terminal=false\n";
     desktop += "Categories=Utility;\n";
 
-    return {mime.toUtf8(), desktop.toUtf8()};
+    return {mime.toUtf8(), desktop.toUtf8(), {}};
 }
 
 QString CShellRegistration::DataHome(const QString& xdgDataHome, const QString& home)
@@ -229,6 +236,59 @@ QString CShellRegistration::DataHome(const QString& xdgDataHome, const QString& 
         return QDir::cleanPath(xdgDataHome);
     if (QDir::isAbsolutePath(home))
         return QDir::cleanPath(home + "/.local/share");
+    return {};
+}
+
+QByteArray CShellRegistration::IconSvg()
+{
+    // The resources live in a static library: pull them in by name.
+    Q_INIT_RESOURCE(vx380);
+    QFile icon(kIconResource);
+    return icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
+}
+
+QStringList CShellRegistration::SearchDataDirs(const QString& dataHome,
+                                               const QString& xdgDataDirs)
+{
+    QStringList dirs;
+    if (!dataHome.isEmpty())
+        dirs << dataHome;
+    QStringList system = xdgDataDirs.split(':', Qt::SkipEmptyParts);
+    if (system.isEmpty())
+        system = {"/usr/local/share", "/usr/share"};
+    // Relative entries are invalid and are ignored.
+    for (const QString& dir : system)
+        if (QDir::isAbsolutePath(dir) && !dirs.contains(QDir::cleanPath(dir)))
+            dirs << QDir::cleanPath(dir);
+    return dirs;
+}
+
+QString CShellRegistration::InstalledProgram(const QString& runningProgram,
+                                             const QStringList& dataDirs)
+{
+    auto installedIn = [](const QString& prefix) -> QString {
+        const QString program = prefix + "/bin/" + kProgramFileName;
+        const QFileInfo entry(prefix + "/share/applications/" + kDesktopFileName);
+        const QFileInfo binary(program);
+        if (entry.isFile() && binary.isFile() && binary.isExecutable())
+            return QDir::cleanPath(program);
+        return {};
+    };
+    const QFileInfo running(runningProgram);
+    if (running.isAbsolute() && running.fileName() == kProgramFileName &&
+        running.absoluteDir().dirName() == "bin") {
+        const QString self = installedIn(QDir::cleanPath(running.absolutePath() + "/.."));
+        if (!self.isEmpty())
+            return self;
+    }
+    for (const QString& dir : dataDirs) {
+        const QString clean = QDir::cleanPath(dir);
+        if (!QDir::isAbsolutePath(clean) || QFileInfo(clean).fileName() != "share")
+            continue;
+        const QString found = installedIn(QDir::cleanPath(clean + "/.."));
+        if (!found.isEmpty())
+            return found;
+    }
     return {};
 }
 
@@ -243,6 +303,11 @@ CShellRegistration::Result CShellRegistration::Register(const QString& dataHome,
                                           files.mimePackage) == WriteOutcome::written;
     result.desktopWritten = WriteIfDifferent(dataHome + "/applications", kDesktopFileName,
                                              files.desktopEntry) == WriteOutcome::written;
+    if (!files.icon.isEmpty()) {
+        const QFileInfo icon(dataHome + '/' + kIconFile);
+        result.iconWritten = WriteIfDifferent(icon.absolutePath(), icon.fileName(), files.icon) ==
+                             WriteOutcome::written;
+    }
     if (result.mimeWritten) {
         const QString tool = FindTool("update-mime-database");
         if (!tool.isEmpty())
@@ -255,10 +320,16 @@ CShellRegistration::Result CShellRegistration::RegisterRunningProgram()
 {
     if (!qEnvironmentVariableIsEmpty(kOptOutVariable))
         return {};
-    const QString program = QCoreApplication::applicationFilePath();
-    if (!QFileInfo(program).isFile())
+    const QString running = QCoreApplication::applicationFilePath();
+    if (!QFileInfo(running).isFile())
         return {};
     const QString dataHome =
         DataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"));
-    return Register(dataHome, BuildFiles(TextsFromStrings(), program));
+    QString program =
+        InstalledProgram(running, SearchDataDirs(dataHome, qEnvironmentVariable("XDG_DATA_DIRS")));
+    if (program.isEmpty())
+        program = running;
+    Files files = BuildFiles(TextsFromStrings(), program);
+    files.icon = IconSvg();
+    return Register(dataHome, files);
 }
