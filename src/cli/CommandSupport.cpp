@@ -138,8 +138,9 @@ int ChooseEntries(CCatalog& catalog, const CArgs& args, size_t first, ListPtr* c
 
 int CheckExistingOut(const CArgs& args, const std::string& out)
 {
+    // A directory in the way is no file to keep: writing says why it fails.
     struct stat st {};
-    if (::lstat(out.c_str(), &st) != 0)
+    if (::lstat(out.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return kExitOk;
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     bool ask = false;

@@ -150,7 +150,7 @@ TEST(CliConvert, RoundTripsKeepTheItems)
         }
         // Converting a file onto itself replaces it whole; nothing is left
         // beside it.
-        ASSERT_EQ(RunCli({"convert", b, b}).status, 0);
+        ASSERT_EQ(RunCli({"convert", b, b, "--overwrite", "yes"}).status, 0);
         EXPECT_EQ(RunCli({"list", b}).out, RunCli({"list", source}).out);
         EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 3u) << name;
     }

@@ -54,16 +54,17 @@ TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
         const char* fixture;
         const char* out;
         std::vector<std::string> more;  // for the calculator
+        const char* items;              // in the summary
     };
     const Case cases[] = {
-        {"familyb/whole-document.cat", "got.cat", {}},
-        {"familyb/values-sample.tlv", "got.tlv", {}},
-        {"familyb/texts-memories.tlv", "got.cat", {}},
-        {"familyc/items.cat", "got.tlv", {}},
-        {"familyc/backup.tlv", "got.cat", {}},
+        {"familyb/whole-document.cat", "got.cat", {}, "8 items"},
+        {"familyb/values-sample.tlv", "got.tlv", {}, "4 items"},
+        {"familyb/texts-memories.tlv", "got.cat", {}, "6 items"},
+        {"familyc/items.cat", "got.tlv", {}, "8 items"},
+        {"familyc/backup.tlv", "got.cat", {}, "1 item"},
         // The calculator asks for another speed: the program reopens the
         // port at it and goes on.
-        {"familyc/items.tlv", "got.cat", {"--speed", "9600"}},
+        {"familyc/items.tlv", "got.cat", {"--speed", "9600"}, "8 items"},
     };
     for (const Case& c : cases) {
         CTempDir dir;
@@ -74,7 +75,8 @@ TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
         CliResult calculator = sim.Wait();
         ASSERT_EQ(r.status, 0) << c.fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << c.fixture << ": " << Describe(calculator);
-        EXPECT_TRUE(r.err.empty()) << r.err;
+        // Without a terminal too, the one line that says what came.
+        EXPECT_EQ(r.err, std::string("vx380cli: received ") + c.items + " into " + dir.File(c.out) + "\n");
         for (const char* command : {"list", "show"})
             EXPECT_EQ(RunCli({command, dir.File(c.out)}).out, RunCli({command, source}).out)
                 << c.fixture << " " << command;
@@ -112,9 +114,11 @@ TEST(CliReceive, WhatACatalogCannotHoldIsKeptInARawFile)
 
 TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
 {
-    const char* const fixtures[] = {"familyb/whole-document.cat", "familyb/texts-memories.tlv",
-                                    "familyb/values-sample.cat", "familyc/items.cat", "familyc/backup.tlv"};
-    for (const char* fixture : fixtures) {
+    const std::pair<const char*, const char*> fixtures[] = {
+        {"familyb/whole-document.cat", "8 items"}, {"familyb/texts-memories.tlv", "6 items"},
+        {"familyb/values-sample.cat", "4 items"},  {"familyc/items.cat", "8 items"},
+        {"familyc/backup.tlv", "1 item"}};
+    for (const auto& [fixture, items] : fixtures) {
         const std::string source = DataFile(fixture);
         // The simulated calculator checks every packet against the file.
         CSimulatorProcess sim({"--receive", source});
@@ -124,7 +128,7 @@ TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
         CliResult calculator = sim.Wait();
         EXPECT_EQ(r.status, 0) << fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << fixture << ": " << Describe(calculator);
-        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(r.err, std::string("vx380cli: sent ") + items + "\n");
     }
 }
 
