@@ -25,6 +25,14 @@ CTelvaObject* FirstSameItem(CItemList* list, CTelvaObject* item)
     return nullptr;
 }
 
+// Down through groups that hold a single child.
+CTelvaObject* Innermost(CTelvaObject* item)
+{
+    while (item->GetChildCount() == 1 && item->GetChildren()->front())
+        item = item->GetChildren()->front();
+    return item;
+}
+
 bool HasEntryNamed(CTelvaObject* item, const std::string& entry)
 {
     int count = item->GetEntryCount();
@@ -325,12 +333,8 @@ CTelvaObject* CCatalog::FindSameEntry(CItemList* list, CTelvaObject* item)
 {
     if (!list || !item)
         return nullptr;
-    CTelvaObject* inner = item;
-    bool descended = false;
-    while (inner->GetChildCount() == 1 && inner->GetChildren()->front()) {
-        inner = inner->GetChildren()->front();
-        descended = true;
-    }
+    CTelvaObject* inner = Innermost(item);
+    bool descended = inner != item;
     // Several entries in one: only the item as a whole can be the same.
     if (inner->GetChildCount() > 1 || (descended && inner->GetEntryCount() > 1))
         return FirstSameItem(list, item);
@@ -352,9 +356,18 @@ CAddOutcome CCatalog::AddItemWithPrompt(CItemList* list, CTelvaObject* item, boo
         if (target)
             return MergeInto(target, item, takeOwnership);
         // Contents only go into an item of the same kind: anything else
-        // would take none of them, and the item would be lost.
+        // would take none of them, and the answer would lose the item. A
+        // group around the entry gives it up; failing all, it is added.
         if (existing->IsSameItem(item))
             return MergeInto(existing, item, takeOwnership);
+        CTelvaObject* inner = Innermost(item);
+        if (inner != item && existing->IsSameItem(inner)) {
+            if (!existing->TakeContents(inner, false))
+                return {AddResult::Failed, nullptr};
+            if (takeOwnership)
+                delete item;
+            return {AddResult::Merged, existing};
+        }
         return Append(list, item, takeOwnership);
     }
     if (target)
