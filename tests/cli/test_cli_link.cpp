@@ -139,8 +139,16 @@ TEST(CliSend, ConvertsForACalculatorOfTheOtherLine)
     struct Case {
         const char* fixture;
         const char* model;
+        std::string err;  // the entries left out, then the summary
     };
-    const Case cases[] = {{"familyb/whole-document.cat", "symbola"}, {"familyc/items.tlv", "rk"}};
+    const Case cases[] = {
+        {"familyb/whole-document.cat", "symbola",
+         "vx380cli: left out: List 2\nvx380cli: left out: V-Window\nvx380cli: left out: Pict1\n"
+         "vx380cli: left out: GMEM1\nvx380cli: left out: BACKUP\nvx380cli: sent 5 items\n"},
+        {"familyc/items.tlv", "rk",
+         "vx380cli: left out: List 2\nvx380cli: left out: VWIN\nvx380cli: left out: PICT1\n"
+         "vx380cli: left out: DynaMem\nvx380cli: left out: Algebra\nvx380cli: sent 4 items\n"},
+    };
     for (const Case& c : cases) {
         const std::string source = DataFile(c.fixture);
         CSimulatorProcess sim({"--receive", source, "--model", c.model});
@@ -149,7 +157,30 @@ TEST(CliSend, ConvertsForACalculatorOfTheOtherLine)
         CliResult calculator = sim.Wait();
         EXPECT_EQ(r.status, 0) << c.fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << c.fixture << ": " << Describe(calculator);
+        EXPECT_EQ(r.err, c.err);
     }
+}
+
+// --quiet leaves out the summary of a receive and a send; what a
+// conversion left out is still said.
+TEST(CliTransfers, QuietLeavesOutTheSummary)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyb/values-sample.cat");
+    CSimulatorProcess sends({"--send", source});
+    ASSERT_TRUE(sends.Ok());
+    CliResult received = RunCli(Args({"receive", "--quiet"}, Args(FastLink(sends.Device()), {dir.File("got.cat")})));
+    EXPECT_EQ(sends.Wait().status, 0);
+    EXPECT_EQ(received.status, 0) << Describe(received);
+    EXPECT_EQ(received.err, "");
+    EXPECT_EQ(RunCli({"list", dir.File("got.cat")}).out, RunCli({"list", source}).out);
+
+    CSimulatorProcess takes({"--receive", source, "--model", "symbola"});
+    ASSERT_TRUE(takes.Ok());
+    CliResult sent = RunCli(Args({"send", "--quiet", "--model", "symbola"}, Args(FastLink(takes.Device()), {source})));
+    EXPECT_EQ(takes.Wait().status, 0);
+    EXPECT_EQ(sent.status, 0) << Describe(sent);
+    EXPECT_EQ(sent.err, "vx380cli: left out: List 2\nvx380cli: left out: V-Window\n");
 }
 
 TEST(CliSend, SendsOnlyTheChosenEntries)
