@@ -1,5 +1,6 @@
 #include "catalog/ItemFiles.h"
 
+#include "catalog/SilentMessages.h"
 #include "calctext/TokenConvert.h"
 #include "items/CRawItemFile.h"
 #include "items/CTelvaObject4.h"
@@ -15,22 +16,6 @@
 #include <cstring>
 
 namespace {
-
-// Swallows the messages of a check the user did not ask for.
-class CSilentMessages : public IMessageHandler {
-public:
-    CSilentMessages() : m_previous(SetMessageHandler(this)) {}
-    ~CSilentMessages() override { SetMessageHandler(m_previous); }
-    CSilentMessages(const CSilentMessages&) = delete;
-    CSilentMessages& operator=(const CSilentMessages&) = delete;
-    int Show(MessageKind, long, const std::string&, int buttons) override
-    {
-        return buttons == MB_OK ? IDOK : IDNO;
-    }
-
-private:
-    IMessageHandler* m_previous;
-};
 
 bool IsFamilyB(const CItemList* list)
 {

@@ -2,6 +2,7 @@
 
 #include "cli/CCsvExportAnswers.h"
 #include "cli/CTerminalMessages.h"
+#include "catalog/CCatalog.h"
 #include "catalog/CatalogFiles.h"
 #include "cli/Commands.h"
 #include "csv/CsvExport.h"
@@ -35,7 +36,8 @@ bool ParseMatrix(const std::string& text, int* value)
 
 int RunCsvImport(int argc, char** argv, int first)
 {
-    CArgs args({{"--help", false}, {"--matrix", true}, {"--list", true}, {"--file", true}, {"--list-file", true}});
+    CArgs args({{"--help", false}, {"--matrix", true}, {"--list", true}, {"--file", true}, {"--list-file", true},
+                {"--overwrite", true}});
     int status = 0;
     if (!ParseCommandArgs("csv-import", args, argc, argv, first, &status))
         return status;
@@ -64,10 +66,15 @@ int RunCsvImport(int argc, char** argv, int first)
         if (args.Has("--file"))
             return UsageError("csv-import", "--file goes with --list");
     }
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    if (!ParseOverwrite(args, &policy, nullptr))
+        return UsageError("csv-import", "--overwrite takes ask, yes or no");
     const std::string& csv = args.Operands()[0];
     const std::string& out = args.Operands()[1];
     if (CheckItemFileKind(out) == EItemFileKind::None)
         return Failed("");
+    if (int refused = CheckExistingOut(args, out))
+        return refused;
 
     ListPtr list(ImportCsvFile(csv, target));
     if (!list)
@@ -97,14 +104,27 @@ int RunCsvExport(int argc, char** argv, int first)
     const std::string& path = args.Operands()[0];
     const std::string& directory = args.Operands()[1];
 
-    int family = 0;
-    ListPtr list(ReadItemFile(path, 5, &family));
-    if (!list)
+    CCatalog catalog(ItemFamily::C);
+    if (!catalog.Open(path))
         return Failed("cannot read " + path);
-    if (int status = KeepNamedEntries(list, family, args, 2, path))
+    ListPtr chosen;
+    if (int status = ChooseEntries(catalog, args, 2, &chosen))
         return status;
+    CItemList* list = chosen ? chosen.get() : catalog.Items();
+    // CSV holds the SYMBOLA RK line's numbers: the export converts items of
+    // the other line first, and says what it left out. A conversion that
+    // keeps nothing is the export's own "nothing to export".
+    if (!list->empty() && FamilyOfList(list, ItemFamily::C) == ItemFamily::B) {
+        std::vector<std::string> leftOut;
+        ListPtr converted(ConvertItems(list, ItemFamily::C, &leftOut, false));
+        if (!converted)
+            return Failed("the export to " + directory + " failed");
+        PrintLeftOut(leftOut, ItemFamily::B);
+        chosen = std::move(converted);
+        list = chosen.get();
+    }
     CCsvExportAnswers answers(policy, interactive);
-    if (!ExportCsv(list.get(), directory, answers))
+    if (!ExportCsv(list, directory, answers))
         return Failed("the export to " + directory + " failed");
     if (answers.Cancelled())
         return Failed("export stopped; the files written so far stay");

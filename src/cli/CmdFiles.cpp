@@ -1,8 +1,9 @@
 // list, show and convert: catalog files without a calculator.
 
 #include "calctext/CalcCharset.h"
-#include "cli/CItemTree.h"
 #include "cli/CTerminalMessages.h"
+#include "catalog/CCatalog.h"
+#include "catalog/CCatalogOutline.h"
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
@@ -15,17 +16,34 @@
 
 namespace {
 
-int FallbackFamily()
+ItemFamily FallbackFamily()
 {
-    return CodeOf(CurrentFamily());
+    ItemFamily family = CurrentFamily();
+    return family != ItemFamily::None ? family : ItemFamily::C;
 }
 
-// The entry's text as the text window shows it, line ends as "\n".
-std::string EntryText(const CItemTree& tree, const CItemTree::Line& line)
+std::string UnicodeName(const CCatalogOutline::Line& line, ItemFamily family)
+{
+    return CalcToUnicode(line.name, static_cast<int>(family));
+}
+
+// The entry's text as the text window shows it, line ends as "\n". An
+// entry of an item that shows all its entries at once (an Alpha memory,
+// graph functions) is shown alone, from a copy holding only it.
+std::string EntryText(const CCatalogOutline::Line& line, ItemFamily family)
 {
     CStringEditBuffer buffer;
-    line.item->ShowInEditor(&buffer, line.entry);
-    std::string text = CalcToUnicode(buffer.Text(), tree.Family());
+    if (line.entry >= 0) {
+        int16_t header = static_cast<int16_t>(line.entry);
+        std::unique_ptr<CTelvaObject> alone(line.item->Duplicate(&header, 1));
+        if (alone)
+            alone->ShowInEditor(&buffer, 0);
+        else
+            line.item->ShowInEditor(&buffer, line.entry);
+    } else {
+        line.item->ShowInEditor(&buffer, line.entry);
+    }
+    std::string text = CalcToUnicode(buffer.Text(), static_cast<int>(family));
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -54,17 +72,19 @@ int RunList(int argc, char** argv, int first)
         return UsageError("list", args.Operands().empty() ? "missing FILE" : "too many arguments");
     const std::string& path = args.Operands()[0];
 
-    int family = 0;
-    ListPtr list(ReadItemFile(path, FallbackFamily(), &family));
-    if (!list)
+    CCatalog catalog(FallbackFamily());
+    if (!catalog.Open(path))
         return Failed("cannot read " + path);
-    CItemTree tree(list.get(), family);
+    CCatalogOutline outline(catalog.Items());
+    outline.UnfoldAll();
     size_t width = 1;
-    for (const CItemTree::Line& line : tree.Lines())
+    for (const CCatalogOutline::Line& line : outline.Lines())
         width = std::max(width, line.path.size());
+    const int family = static_cast<int>(catalog.Family());
     std::printf("%s\n", ModelLineName(family).c_str());
-    for (const CItemTree::Line& line : tree.Lines())
-        std::printf("%-*s %s\n", static_cast<int>(width), line.path.c_str(), tree.Text(line).c_str());
+    for (size_t i = 0; i < outline.Size(); ++i)
+        std::printf("%-*s %s\n", static_cast<int>(width), outline.Lines()[i].path.c_str(),
+                    CalcToUnicode(outline.Text(i), family).c_str());
     return kExitOk;
 }
 
@@ -78,11 +98,12 @@ int RunShow(int argc, char** argv, int first)
         return UsageError("show", "missing FILE");
     const std::string& path = args.Operands()[0];
 
-    int family = 0;
-    ListPtr list(ReadItemFile(path, FallbackFamily(), &family));
-    if (!list)
+    CCatalog catalog(FallbackFamily());
+    if (!catalog.Open(path))
         return Failed("cannot read " + path);
-    CItemTree tree(list.get(), family);
+    const ItemFamily family = catalog.Family();
+    CCatalogOutline tree(catalog.Items());
+    tree.UnfoldAll();
 
     // The leaves to show, in the order asked for.
     std::vector<size_t> leaves;
@@ -94,7 +115,7 @@ int RunShow(int argc, char** argv, int first)
                     leaves.push_back(leaf);
     }
     for (size_t a = 1; a < args.Operands().size(); ++a) {
-        std::vector<size_t> found = tree.Find(args.Operands()[a]);
+        std::vector<size_t> found = FindLines(tree, family, args.Operands()[a]);
         if (found.empty())
             return Failed("no entry " + args.Operands()[a] + " in " + path);
         for (size_t index : found)
@@ -106,32 +127,32 @@ int RunShow(int argc, char** argv, int first)
     // listing of everything they are passed over.
     std::vector<size_t> shown;
     for (size_t index : leaves) {
-        const CItemTree::Line& line = tree.Lines()[index];
+        const CCatalogOutline::Line& line = tree.Lines()[index];
         if (line.item->CanOpenEntry(0, 0, line.entry)) {
             shown.push_back(index);
         } else if (named) {
-            ShowError(kMsgNoTextForm, tree.UnicodeName(line).c_str());
+            ShowError(kMsgNoTextForm, UnicodeName(line, family).c_str());
             return Failed("");
         }
     }
     if (shown.empty()) {
         if (!leaves.empty())
-            ShowError(kMsgNoTextForm, tree.UnicodeName(tree.Lines()[leaves.front()]).c_str());
+            ShowError(kMsgNoTextForm, UnicodeName(tree.Lines()[leaves.front()], family).c_str());
         return Failed(path + " holds nothing to show");
     }
     for (size_t index : shown) {
-        const CItemTree::Line& line = tree.Lines()[index];
+        const CCatalogOutline::Line& line = tree.Lines()[index];
         if (shown.size() > 1)
             std::printf("%s== %s %s ==\n", index == shown.front() ? "" : "\n", line.path.c_str(),
-                        tree.UnicodeName(line).c_str());
-        std::fputs(EntryText(tree, line).c_str(), stdout);
+                        UnicodeName(line, family).c_str());
+        std::fputs(EntryText(line, family).c_str(), stdout);
     }
     return kExitOk;
 }
 
 int RunConvert(int argc, char** argv, int first)
 {
-    CArgs args({{"--help", false}, {"--model", true}});
+    CArgs args({{"--help", false}, {"--model", true}, {"--overwrite", true}});
     int status = 0;
     if (!ParseCommandArgs("convert", args, argc, argv, first, &status))
         return status;
@@ -145,22 +166,27 @@ int RunConvert(int argc, char** argv, int first)
         if (!target)
             return UsageError("convert", "--model takes rk or symbola");
     }
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    if (!ParseOverwrite(args, &policy, nullptr))
+        return UsageError("convert", "--overwrite takes ask, yes or no");
     if (CheckItemFileKind(out) == EItemFileKind::None)
         return Failed("");
+    if (int refused = CheckExistingOut(args, out))
+        return refused;
 
-    int family = 0;
-    ListPtr list(ReadItemFile(in, FallbackFamily(), &family));
-    if (!list)
+    CCatalog catalog(FallbackFamily());
+    if (!catalog.Open(in))
         return Failed("cannot read " + in);
-    if (list->empty())
+    if (catalog.IsEmpty())
         return Failed(in + " holds no items; nothing written");
-    if (target && target != family) {
-        ListPtr converted(ConvertForLine(list.get(), family, target));
-        if (!converted)
+    const ItemFamily from = catalog.Family();
+    if (target && ItemFamilyFromCode(target) != from) {
+        std::vector<std::string> leftOut;
+        if (!catalog.ConvertToLine(ItemFamilyFromCode(target), &leftOut))
             return Failed("the conversion failed");
-        list = std::move(converted);
+        PrintLeftOut(leftOut, from);
     }
-    if (!WriteItemFile(out, list.get()))
+    if (catalog.Save(out) != SaveOutcome::Written)
         return Failed("cannot write " + out);
     return kExitOk;
 }

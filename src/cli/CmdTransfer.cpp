@@ -2,6 +2,7 @@
 
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
+#include "catalog/CCatalog.h"
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
@@ -160,7 +161,7 @@ std::string KeepAsRawFile(const std::string& out, CItemList* list)
 
 int RunReceive(int argc, char** argv, int first)
 {
-    CArgs args(LinkOptions({}));
+    CArgs args(LinkOptions({{"--overwrite", true}, {"--quiet", false}}));
     int status = 0;
     if (!ParseCommandArgs("receive", args, argc, argv, first, &status))
         return status;
@@ -172,8 +173,15 @@ int RunReceive(int argc, char** argv, int first)
     std::string reason;
     if (!BuildSetup(args, &setup, &timeoutMs, &reason))
         return UsageError("receive", reason);
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    if (!ParseOverwrite(args, &policy, nullptr))
+        return UsageError("receive", "--overwrite takes ask, yes or no");
     // Say what is wrong with OUT before the calculator has sent anything.
-    if (CheckItemFileKind(out) == EItemFileKind::None || !CheckCanCreate(out))
+    if (CheckItemFileKind(out) == EItemFileKind::None)
+        return Failed("");
+    if (int refused = CheckExistingOut(args, out))
+        return refused;
+    if (!CheckCanCreate(out))
         return Failed("");
 
     CTerminalProgress progress(Terminal());
@@ -187,29 +195,29 @@ int RunReceive(int argc, char** argv, int first)
     ListPtr list(received);
     if (!ok)
         return TransferFailed(progress, timeoutMs, "receive");
-    // No list at all (a wire-level item that stood for nothing) is no data
-    // either.
+    // A transfer may succeed with nothing: a wire item that stood for nothing.
     if (!list || list->empty()) {
         ShowError(kMsgNoData);
         return Failed("");
     }
-    if (!WriteItemFile(out, list.get())) {
-        std::string kept = KeepAsRawFile(out, list.get());
+    CCatalog catalog;
+    catalog.NewDocument(FamilyOfList(list.get(), ItemFamily::C), list.get());
+    if (catalog.Save(out) != SaveOutcome::Written) {
+        std::string kept = KeepAsRawFile(out, catalog.Items());
         if (!kept.empty()) {
             Note("what came is kept exactly in " + kept);
             return kExitFailed;
         }
         return Failed("cannot write " + out);
     }
-    if (Terminal())
-        Note("received " + std::to_string(list->size()) + " item(s), " +
-             ModelLineName(ListFamily(list.get(), 5)) + ", into " + out);
+    if (!args.Has("--quiet"))
+        Note("received " + CountItems(catalog.Items()->size()) + " into " + out);
     return kExitOk;
 }
 
 int RunSend(int argc, char** argv, int first)
 {
-    CArgs args(LinkOptions({{"--model", true}, {"--overwrite", true}}));
+    CArgs args(LinkOptions({{"--model", true}, {"--overwrite", true}, {"--quiet", false}}));
     int status = 0;
     if (!ParseCommandArgs("send", args, argc, argv, first, &status))
         return status;
@@ -229,14 +237,16 @@ int RunSend(int argc, char** argv, int first)
     if (!ParseOverwrite(args, &policy, nullptr))
         return UsageError("send", "--overwrite takes ask, yes or no");
 
-    int code = 0;
-    ListPtr list(ReadItemFile(path, CodeOf(CurrentFamily()), &code));
-    if (!list)
+    ItemFamily fallback = CurrentFamily() != ItemFamily::None ? CurrentFamily() : ItemFamily::C;
+    CCatalog catalog(fallback);
+    if (!catalog.Open(path))
         return Failed("cannot read " + path);
-    ItemFamily family = ItemFamilyFromCode(code);
-    if (int status = KeepNamedEntries(list, code, args, 1, path))
+    const ItemFamily family = catalog.Family();
+    ListPtr chosen;
+    if (int status = ChooseEntries(catalog, args, 1, &chosen))
         return status;
-    if (!HasAnyHeader(list.get()))
+    CItemList* list = chosen ? chosen.get() : catalog.Items();
+    if (!HasAnyHeader(list))
         return Failed(path + " holds nothing to send");
 
     // The calculator's line: as asked, else the line of the settings file
@@ -248,10 +258,13 @@ int RunSend(int argc, char** argv, int first)
     if (target != family) {
         if (!asked && AskQuestion(kMsgConvertForSend, MB_OKCANCEL) != IDOK)
             return Failed("not converted; choose the calculator's line with --model");
-        ListPtr converted(ConvertForLine(list.get(), code, CodeOf(target)));
+        std::vector<std::string> leftOut;
+        ListPtr converted(ConvertItems(list, target, &leftOut));
         if (!converted)
             return Failed("the conversion failed");
-        list = std::move(converted);
+        PrintLeftOut(leftOut, catalog.Family());
+        chosen = std::move(converted);
+        list = chosen.get();
     }
     // A calculator of another line than the settings' runs at its line's
     // speed, as choosing the line in the desktop program sets it.
@@ -274,7 +287,7 @@ int RunSend(int argc, char** argv, int first)
     if (!ApplyPauses(args, link, &reason))
         return UsageError("send", reason);
     progress.SetDeadline(timeoutMs);
-    bool ok = SendTransfer(link, list.get());
+    bool ok = SendTransfer(link, list);
     progress.Finish();
     if (!ok)
         return TransferFailed(progress, timeoutMs, "send");
@@ -282,12 +295,14 @@ int RunSend(int argc, char** argv, int first)
         return Failed("");
     if (messages && messages->OverwriteCancelled())
         return Failed("send stopped at the overwrite question");
+    if (!args.Has("--quiet"))
+        Note("sent " + CountItems(list->size()));
     return kExitOk;
 }
 
 int RunCapture(int argc, char** argv, int first)
 {
-    CArgs args(LinkOptions({}, false));
+    CArgs args(LinkOptions({{"--overwrite", true}}, false));
     int status = 0;
     if (!ParseCommandArgs("capture", args, argc, argv, first, &status))
         return status;
@@ -299,10 +314,15 @@ int RunCapture(int argc, char** argv, int first)
     std::string reason;
     if (!BuildSetup(args, &setup, &timeoutMs, &reason))
         return UsageError("capture", reason);
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    if (!ParseOverwrite(args, &policy, nullptr))
+        return UsageError("capture", "--overwrite takes ask, yes or no");
     if (GetImageFormat(out) == EImageFormat::None) {
         ShowError(kMsgBadExtension, out.c_str());
         return Failed("");
     }
+    if (int refused = CheckExistingOut(args, out))
+        return refused;
     if (!CheckCanCreate(out))
         return Failed("");
 

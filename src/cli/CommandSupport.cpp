@@ -1,10 +1,55 @@
-#include "cli/CItemTree.h"
+#include "calctext/CalcCharset.h"
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
 #include "cli/Commands.h"
+#include "platform/MessageIds.h"
+#include "platform/StringTable.h"
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+bool IsNumberPath(const std::string& wanted)
+{
+    if (wanted.empty() || wanted.front() == '.' || wanted.back() == '.')
+        return false;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        char c = wanted[i];
+        if (c == '.' ? wanted[i - 1] == '.' : (c < '0' || c > '9'))
+            return false;
+    }
+    return true;
+}
+
+// y (yes, "ano", OK) or n (no, cancel, "storno"); asked again otherwise.
+// The end of the input answers no.
+bool AskYesNo(const std::string& question)
+{
+    for (;;) {
+        CTerminalProgress::BreakLine();
+        std::fprintf(stderr, "vx380cli: %s [y/n] ", question.c_str());
+        std::fflush(stderr);
+        std::string line;
+        if (!ReadAnswerLine(line)) {
+            std::fprintf(stderr, "\n");
+            return false;
+        }
+        // Answers that come from a pipe are not echoed by a terminal.
+        if (!::isatty(STDIN_FILENO))
+            std::fprintf(stderr, "%s\n", line.c_str());
+        size_t start = line.find_first_not_of(" \t\r");
+        char c = start == std::string::npos ? '\0' : static_cast<char>(line[start] | 0x20);
+        if (c == 'y' || c == 'a' || c == 'o')
+            return true;
+        if (c == 'n' || c == 'c' || c == 's')
+            return false;
+    }
+}
+
+} // namespace
 
 bool ParseCommandArgs(const char* command, CArgs& args, int argc, char** argv, int first, int* status)
 {
@@ -55,21 +100,69 @@ bool ParseOverwrite(const CArgs& args, CTerminalMessages::Policy* policy, bool* 
     return true;
 }
 
-int KeepNamedEntries(ListPtr& list, int family, const CArgs& args, size_t first, const std::string& path)
+std::vector<size_t> FindLines(const CCatalogOutline& outline, ItemFamily family, const std::string& wanted)
 {
+    if (IsNumberPath(wanted)) {
+        size_t index = outline.FindPath(wanted);
+        if (index != std::string::npos)
+            return {index};
+    }
+    std::vector<size_t> found;
+    for (size_t i = 0; i < outline.Size(); ++i) {
+        const std::string& name = outline.Lines()[i].name;
+        if (CalcToUnicode(name, static_cast<int>(family)) == wanted || name == wanted)
+            found.push_back(i);
+    }
+    return found;
+}
+
+int ChooseEntries(CCatalog& catalog, const CArgs& args, size_t first, ListPtr* chosen)
+{
+    chosen->reset();
     if (args.Operands().size() <= first)
         return kExitOk;
-    CItemTree tree(list.get(), family);
-    std::vector<size_t> chosen;
+    CCatalogOutline outline(catalog.Items());
+    outline.UnfoldAll();
+    std::vector<size_t> lines;
     for (size_t a = first; a < args.Operands().size(); ++a) {
-        std::vector<size_t> found = tree.Find(args.Operands()[a]);
+        std::vector<size_t> found = FindLines(outline, catalog.Family(), args.Operands()[a]);
         if (found.empty())
-            return Failed("no entry " + args.Operands()[a] + " in " + path);
-        chosen.insert(chosen.end(), found.begin(), found.end());
+            return Failed("no entry " + args.Operands()[a] + " in " + catalog.Path());
+        lines.insert(lines.end(), found.begin(), found.end());
     }
-    ListPtr copies(tree.CopySelection(chosen));
-    if (!copies)
+    chosen->reset(CopySelection(outline.Records(lines)));
+    if (!*chosen)
         return Failed("cannot copy the chosen entries");
-    list = std::move(copies);
     return kExitOk;
+}
+
+int CheckExistingOut(const CArgs& args, const std::string& out)
+{
+    // A directory in the way is no file to keep: writing says why it fails.
+    struct stat st {};
+    if (::lstat(out.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return kExitOk;
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    bool ask = false;
+    ParseOverwrite(args, &policy, &ask);
+    if (policy == CTerminalMessages::Policy::Yes)
+        return kExitOk;
+    const std::string exists = std::string(LoadText("dlg.3096.caption")) + ": " + out;
+    if (policy == CTerminalMessages::Policy::Ask && (ask || ::isatty(STDIN_FILENO) == 1)) {
+        if (AskYesNo(CTerminalMessages::OneLine(FormatMessage(kMsgOverwrite, out.c_str()))))
+            return kExitOk;
+        return Failed(exists + " (kept)");
+    }
+    return Failed(exists + " (kept; --overwrite yes replaces it)");
+}
+
+void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family)
+{
+    for (const std::string& name : names)
+        Note("left out: " + CalcToUnicode(name, static_cast<int>(family)));
+}
+
+std::string CountItems(size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " item" : " items");
 }

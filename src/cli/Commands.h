@@ -4,10 +4,13 @@
 
 #include "cli/CArgs.h"
 #include "cli/CTerminalMessages.h"
+#include "catalog/CCatalog.h"
+#include "catalog/CCatalogOutline.h"
 #include "catalog/CatalogFiles.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 enum ExitStatus {
     kExitOk = 0,
@@ -52,8 +55,21 @@ int Failed(const std::string& reason);
 // --overwrite ask|yes|no into `policy` (left as it is without the option);
 // `ask` (when given) is set when "ask" was named. False for another value.
 bool ParseOverwrite(const CArgs& args, CTerminalMessages::Policy* policy, bool* ask);
-// With entry operands from `first` on (number paths or names, as "list"
-// shows them), `list` (read from `path`) becomes copies of the entries
-// named, as the catalog view's Copy makes them. 0, or the status of a
+// The lines an operand names: a number path as 'list' shows it ("2.1"),
+// else every line whose name (in Unicode or in calculator characters)
+// equals it. Empty when nothing matches.
+std::vector<size_t> FindLines(const CCatalogOutline& outline, ItemFamily family, const std::string& wanted);
+// With entry operands from `first` on, *chosen becomes copies of the
+// entries of the document they name, as the catalog view's Copy makes
+// them; without, it stays null (the whole document). 0, or the status of a
 // failure it has printed.
-int KeepNamedEntries(ListPtr& list, int family, const CArgs& args, size_t first, const std::string& path);
+int ChooseEntries(CCatalog& catalog, const CArgs& args, size_t first, ListPtr* chosen);
+// Before a command writes OUT: when the file exists, --overwrite yes lets
+// it go on; on a terminal (or with --overwrite ask) the user is asked;
+// otherwise, or when the answer is no, the file is kept and the command
+// fails. 0, or the status of a failure it has printed.
+int CheckExistingOut(const CArgs& args, const std::string& out);
+// The entries a conversion left out, one line each on stderr.
+void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family);
+// "1 item", "8 items".
+std::string CountItems(size_t count);

@@ -29,22 +29,28 @@ const CommandInfo kCommands[] = {
      "Prints the text of entries as the program's text window shows it\n"
      "(programs, lists, matrices, functions, values ...), calculator\n"
      "characters as Unicode look-alikes. ENTRY is a number from 'list'\n"
-     "(\"2.1\") or a name; an item or group shows all its entries. Without\n"
-     "ENTRY every entry that has a text form is shown.\n"},
-    {"convert", RunConvert, "convert IN OUT [--model rk|symbola]",
-     "Usage: vx380cli convert IN OUT [--model rk|symbola]\n"
+     "(\"2.1\") or a name; an entry shows its own text only, an item or\n"
+     "group all its entries. Without ENTRY every entry that has a text form\n"
+     "is shown.\n"},
+    {"convert", RunConvert, "convert IN OUT [--model rk|symbola] [--overwrite ask|yes|no]",
+     "Usage: vx380cli convert IN OUT [--model rk|symbola] [--overwrite ask|yes|no]\n"
      "\n"
      "Reads IN and writes its items to OUT; the extension of each decides the\n"
      "form (.cat catalog file, .tlv raw item file).\n"
      "  --model rk|symbola  write for this model line (rk = rk-3100/RKC-5600,\n"
      "                      symbola = SYMBOLA RK), converting the items when\n"
      "                      IN belongs to the other line; kinds of data the\n"
-     "                      other line does not have are dropped.\n"},
+     "                      other line does not have are dropped, and each\n"
+     "                      entry dropped is named on standard error\n"
+     "  --overwrite X   when OUT exists: ask (the default; without a terminal\n"
+     "                  the file is kept and nothing written), yes (replace\n"
+     "                  it) or no (keep it)\n"},
     {"receive", RunReceive, "receive [--port P] [--baud B] [--parity even|odd|none] OUT",
      "Usage: vx380cli receive [options] OUT\n"
      "\n"
      "Waits for the calculator to send and saves what came to OUT (.cat or\n"
-     ".tlv). The model line of the items is the calculator's.\n"
+     ".tlv). The model line of the items is the calculator's. Ends with one\n"
+     "line on standard error: \"received 8 items into OUT\".\n"
      "  --port P        COM1 ... COM9 (as set up in the settings file) or a\n"
      "                  device path such as /dev/ttyUSB0\n"
      "  --baud B        line speed (1200, 2400, 4800, 9600, 19200, 38400;\n"
@@ -58,51 +64,64 @@ const CommandInfo kCommands[] = {
      "                  (default 100; a simulated calculator needs none)\n"
      "  --byte-pause MS pause after every byte sent to a SYMBOLA RK calculator\n"
      "                  (default: BytePause of the settings file)\n"
+     "  --overwrite X   when OUT exists: ask (the default; without a terminal\n"
+     "                  the file is kept and nothing received), yes (replace\n"
+     "                  it) or no (keep it)\n"
+     "  --quiet         no summary line at the end\n"
      "Defaults come from the settings file of the desktop program. Ctrl+C\n"
      "cancels; nothing is written then.\n"},
     {"send", RunSend, "send [--port P] [--model rk|symbola] [--overwrite ask|yes|no] FILE [ENTRY...]",
      "Usage: vx380cli send [options] FILE [ENTRY...]\n"
      "\n"
      "Sends the items of FILE (.cat or .tlv), or only the chosen entries (a\n"
-     "number from 'list' or a name), to the calculator.\n"
+     "number from 'list' or a name), to the calculator. Ends with one line\n"
+     "on standard error: \"sent 8 items\".\n"
      "  --port, --baud, --parity, --timeout, --packet-pause, --byte-pause\n"
      "                  as for 'receive'\n"
      "  --model rk|symbola  the calculator's model line (default: the model\n"
      "                      line of the settings file); items of the other\n"
-     "                      line are converted first. A line other than the\n"
-     "                      settings' runs at its own speed (rk 9600,\n"
-     "                      symbola 38400) unless --baud says otherwise\n"
+     "                      line are converted first, and each entry the\n"
+     "                      conversion drops is named on standard error. A\n"
+     "                      line other than the settings' runs at its own\n"
+     "                      speed (rk 9600, symbola 38400) unless --baud says\n"
+     "                      otherwise\n"
      "  --overwrite X   when the calculator already holds an item of that\n"
      "                  name: ask (read the answer from standard input, the\n"
-     "                  default), yes (overwrite), no (skip it)\n"},
+     "                  default), yes (overwrite), no (skip it)\n"
+     "  --quiet         no summary line at the end\n"},
     {"capture", RunCapture, "capture [--port P] OUT",
      "Usage: vx380cli capture [options] OUT\n"
      "\n"
      "Captures the calculator's screen into OUT: a Windows bitmap (.bmp,\n"
      ".dib), TIFF (.tif), PCX (.pcx) or PNG (.png) file. The line runs at\n"
      "9600 baud.\n"
-     "  --port, --parity, --timeout, --packet-pause   as for 'receive'\n"},
+     "  --port, --parity, --timeout, --packet-pause, --overwrite   as for\n"
+     "                  'receive'\n"},
     {"csv-export", RunCsvExport, "csv-export FILE DIR [ENTRY...]",
      "Usage: vx380cli csv-export [--overwrite ask|yes|no] FILE DIR [ENTRY...]\n"
      "\n"
      "Writes the lists, matrices and list files of FILE (or of the chosen\n"
      "entries, numbers from 'list' or names) as CSV files into DIR. Items of\n"
-     "the rk-3100/RKC-5600 line are converted to the SYMBOLA RK line first;\n"
-     "lists and matrices with complex numbers are passed over.\n"
+     "the rk-3100/RKC-5600 line are converted to the SYMBOLA RK line first\n"
+     "(each entry the conversion drops is named on standard error); lists\n"
+     "and matrices with complex numbers are passed over.\n"
      "  --overwrite X   when a CSV file of that name exists: ask (Enter keeps\n"
      "                  the name, another name saves under it, \"-\" skips the\n"
      "                  file, the end of the input stops the export; the\n"
      "                  default on a terminal), yes (replace it) or no (skip\n"
      "                  it; the default without a terminal)\n"},
     {"csv-import", RunCsvImport, "csv-import CSV (--matrix L | --list N [--file F] | --list-file F) OUT",
-     "Usage: vx380cli csv-import CSV (--matrix L | --list N [--file F] | --list-file F) OUT\n"
+     "Usage: vx380cli csv-import [--overwrite ask|yes|no] CSV\n"
+     "                           (--matrix L | --list N [--file F] | --list-file F) OUT\n"
      "\n"
      "Reads a CSV file into one matrix, one list or the lists of a list file\n"
      "of the SYMBOLA RK line and saves it to OUT (.cat or .tlv).\n"
      "  --matrix L      matrix A ... Z (a letter, or 1 ... 26)\n"
      "  --list N        list 1 ... 20, of list file F (--file, 1 ... 6,\n"
      "                  default 1)\n"
-     "  --list-file F   list file 1 ... 6: every column becomes a list\n"},
+     "  --list-file F   list file 1 ... 6: every column becomes a list\n"
+     "  --overwrite X   when OUT exists: ask (the default; without a terminal\n"
+     "                  the file is kept), yes (replace it) or no (keep it)\n"},
     {"simulate", RunSimulate, "simulate --pty [options]",
      "Usage: vx380cli simulate --pty [options]\n"
      "\n"

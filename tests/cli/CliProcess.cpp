@@ -89,7 +89,7 @@ bool CCliProcess::Start(const std::vector<std::string>& args, const CliOptions& 
     if (m_pid < 0)
         return false;
     if (m_pid == 0) {
-        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(options.stdinFd >= 0 ? options.stdinFd : in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(options.stderrFd >= 0 ? options.stderrFd : err[1], STDERR_FILENO);
         // The test program's signal state is not the child's.

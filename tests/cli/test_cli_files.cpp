@@ -2,10 +2,13 @@
 // and the ways they fail.
 
 #include "CliTestSupport.h"
+#include "sim/PtyPair.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +49,10 @@ TEST(CliHelp, WrongUsageExitsTwoWithOneLine)
         {"convert", cat},
         {"convert", cat, dir.File("a.cat"), "--model", "casio"},
         {"convert", cat, dir.File("a.cat"), "--model"},
+        {"convert", cat, dir.File("a.cat"), "--overwrite", "maybe"},
+        {"receive", "--overwrite", "always", dir.File("a.cat")},
+        {"capture", "--overwrite", "", dir.File("a.png")},
+        {"csv-import", cat, "--list", "1", "--overwrite", "y", dir.File("a.cat")},
         {"receive", "--parity", "mark", dir.File("a.cat")},
         {"receive", "--port", "ttyUSB0", dir.File("a.cat")},
         {"receive", "--baud", "fast", dir.File("a.cat")},
@@ -119,6 +126,22 @@ TEST(CliShow, PrintsEntriesWithCalculatorCharactersAsUnicode)
     EXPECT_NE(all.out.find("\n== 3.1 Mat A ==\nMat A : 2 rows, 2 columns\n"), std::string::npos) << all.out;
     EXPECT_EQ(all.out.find("Pict1"), std::string::npos) << "a picture has no text form";
 
+    // One entry of an item that shows all its entries at once: only its own
+    // text. The graph function's letter comes from its graph type, its
+    // number from its name.
+    CliResult function = RunCli({"show", DataFile("familyc/items.cat"), "5.2.1"});
+    EXPECT_EQ(function.status, 0) << function.err;
+    EXPECT_EQ(function.out, "Graph Function:\nY1=X+1\n");
+    CTempDir dir;
+    ASSERT_EQ(RunCli({"convert", cat, dir.File("c.tlv"), "--model", "symbola"}).status, 0);
+    CliResult letter = RunCli({"show", dir.File("c.tlv"), "B"});
+    EXPECT_EQ(letter.status, 0) << letter.err;
+    EXPECT_EQ(letter.out, "Alpha Memory:\nB=3+4\u2148\n");
+    CliResult both = RunCli({"show", dir.File("c.tlv"), "Alpha-Mem"});
+    EXPECT_EQ(both.out, "== 4.1 A ==\nAlpha Memory:\nA=1.25\u1D311\n\n== 4.2 B ==\nAlpha Memory:\nB=3+4\u2148\n");
+    CliResult graphs = RunCli({"show", dir.File("c.tlv"), "5.1.2"});
+    EXPECT_EQ(graphs.out, "Graph Function:\nr2=3\n");
+
     CliResult picture = RunCli({"show", cat, "Pict1"});
     EXPECT_EQ(picture.status, 1);
     EXPECT_EQ(picture.err, "vx380cli: Pict1 has no text format\n");
@@ -150,7 +173,7 @@ TEST(CliConvert, RoundTripsKeepTheItems)
         }
         // Converting a file onto itself replaces it whole; nothing is left
         // beside it.
-        ASSERT_EQ(RunCli({"convert", b, b}).status, 0);
+        ASSERT_EQ(RunCli({"convert", b, b, "--overwrite", "yes"}).status, 0);
         EXPECT_EQ(RunCli({"list", b}).out, RunCli({"list", source}).out);
         EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 3u) << name;
     }
@@ -182,6 +205,109 @@ TEST(CliConvert, ModelLineConversionKeepsWhatBothLinesShare)
     EXPECT_EQ(lost.status, 1);
     EXPECT_EQ(lost.err, "vx380cli: Data generovaná konverzí jsou ztracená\n");
     EXPECT_FALSE(Exists(dir.File("lost.cat")));
+}
+
+// A conversion between the lines names every entry it left out, one line
+// each, and succeeds when something was kept.
+TEST(CliConvert, EntriesLeftOutAreNamedOneLineEach)
+{
+    CTempDir dir;
+    const std::string kRkLeftOut = "vx380cli: left out: List 2\nvx380cli: left out: V-Window\n"
+                                   "vx380cli: left out: Pict1\nvx380cli: left out: GMEM1\n"
+                                   "vx380cli: left out: BACKUP\n";
+    CliResult rk = RunCli({"convert", DataFile("familyb/whole-document.cat"), dir.File("c.cat"), "--model", "symbola"});
+    EXPECT_EQ(rk.status, 0) << rk.err;
+    EXPECT_EQ(rk.err, kRkLeftOut);
+    EXPECT_TRUE(Exists(dir.File("c.cat")));
+
+    CliResult symbola = RunCli({"convert", DataFile("familyc/items.tlv"), dir.File("b.tlv"), "--model", "rk"});
+    EXPECT_EQ(symbola.status, 0) << symbola.err;
+    EXPECT_EQ(symbola.err, "vx380cli: left out: List 2\nvx380cli: left out: VWIN\nvx380cli: left out: PICT1\n"
+                           "vx380cli: left out: DynaMem\nvx380cli: left out: Algebra\n");
+
+    // The export to CSV converts items of the rk-3100/RKC-5600 line.
+    CliResult csv = RunCli({"csv-export", DataFile("familyb/whole-document.cat"), dir.Path()});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.err, kRkLeftOut);
+    EXPECT_TRUE(Exists(dir.File("MAT_A.CSV")));
+    // Chosen entries: only what of them was left out.
+    CTempDir chosen;
+    CliResult some = RunCli({"csv-export", DataFile("familyb/whole-document.cat"), chosen.Path(), "2", "6"});
+    EXPECT_EQ(some.status, 0) << some.err;
+    EXPECT_EQ(some.err, "vx380cli: left out: List 2\nvx380cli: left out: Pict1\n");
+}
+
+// convert, csv-import, receive and capture keep an existing OUT unless
+// told otherwise, before anything is read or waited for.
+TEST(CliOverwrite, AnExistingOutIsKeptUnlessOverwriteYes)
+{
+    CTempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.File("in.csv"), "1,2\r\n"));
+    const std::string kNoSuchPort = "vx380cli: Selhání portu COM: Zařízení /dev/vx380-no-such-port neexistuje.; "
+                                    "Zkontroluj zapojení kabelu a vybraný port (Link/Port).\n";
+    struct Case {
+        std::vector<std::string> args;  // OUT is appended
+        const char* out;
+        std::string replaced;  // stderr of a run with --overwrite yes
+    };
+    const Case cases[] = {
+        {{"convert", DataFile("familyb/values-sample.cat")}, "out.cat", ""},
+        {{"csv-import", dir.File("in.csv"), "--list", "1"}, "out.tlv", ""},
+        {{"receive", "--port", "/dev/vx380-no-such-port"}, "out.cat", kNoSuchPort},
+        {{"capture", "--port", "/dev/vx380-no-such-port"}, "out.png", kNoSuchPort},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir.File(c.out);
+        const std::string kept = "vx380cli: Tento soubor už existuje: " + out + " (kept; --overwrite yes replaces it)\n";
+        for (std::vector<std::string> overwrite : {std::vector<std::string> {}, {"--overwrite", "no"}}) {
+            ASSERT_TRUE(WriteFileBytes(out, "old"));
+            CliResult r = RunCli(Args(Args(c.args, overwrite), {out}));
+            EXPECT_EQ(r.status, 1) << c.args[0];
+            EXPECT_EQ(r.err, kept) << c.args[0];
+            EXPECT_EQ(ReadFileBytes(out), "old") << c.args[0];
+        }
+        // Answers read from standard input when asked to.
+        CliOptions no;
+        no.input = "n\n";
+        CliResult declined = RunCli(Args(Args(c.args, {"--overwrite", "ask"}), {out}), no);
+        EXPECT_EQ(declined.status, 1) << c.args[0];
+        EXPECT_EQ(declined.err, "vx380cli: Přepsat " + out + " ? [y/n] n\nvx380cli: Tento soubor už existuje: " +
+                                    out + " (kept)\n");
+        EXPECT_EQ(ReadFileBytes(out), "old") << c.args[0];
+
+        CliResult yes = RunCli(Args(Args(c.args, {"--overwrite", "yes"}), {out}));
+        EXPECT_EQ(yes.err, c.replaced) << c.args[0];
+        EXPECT_EQ(yes.status, c.replaced.empty() ? 0 : 1) << c.args[0];
+        EXPECT_EQ(ReadFileBytes(out) != "old", c.replaced.empty()) << c.args[0];
+        ::unlink(out.c_str());
+    }
+}
+
+TEST(CliOverwrite, OnATerminalTheUserIsAsked)
+{
+    CTempDir dir;
+    const std::string out = dir.File("out.cat");
+    for (const char* answer : {"what\ny\n", "n\n"}) {
+        ASSERT_TRUE(WriteFileBytes(out, "old"));
+        CPtyPair terminal;
+        ASSERT_TRUE(terminal.Ok());
+        ASSERT_TRUE(terminal.Write(answer));
+        CliOptions options;
+        options.stdinFd = ::open(terminal.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(options.stdinFd, 0);
+        CliResult r = RunCli({"convert", DataFile("familyb/values-sample.cat"), out}, options);
+        ::close(options.stdinFd);
+        const std::string question = "vx380cli: Přepsat " + out + " ? [y/n] ";
+        if (answer[0] == 'n') {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, question + "vx380cli: Tento soubor už existuje: " + out + " (kept)\n");
+            EXPECT_EQ(ReadFileBytes(out), "old");
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, question + question) << "asked again after an answer that is neither";
+            EXPECT_EQ(RunCli({"list", out}).out, RunCli({"list", DataFile("familyb/values-sample.cat")}).out);
+        }
+    }
 }
 
 TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)

@@ -54,16 +54,17 @@ TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
         const char* fixture;
         const char* out;
         std::vector<std::string> more;  // for the calculator
+        const char* items;              // in the summary
     };
     const Case cases[] = {
-        {"familyb/whole-document.cat", "got.cat", {}},
-        {"familyb/values-sample.tlv", "got.tlv", {}},
-        {"familyb/texts-memories.tlv", "got.cat", {}},
-        {"familyc/items.cat", "got.tlv", {}},
-        {"familyc/backup.tlv", "got.cat", {}},
+        {"familyb/whole-document.cat", "got.cat", {}, "8 items"},
+        {"familyb/values-sample.tlv", "got.tlv", {}, "4 items"},
+        {"familyb/texts-memories.tlv", "got.cat", {}, "6 items"},
+        {"familyc/items.cat", "got.tlv", {}, "8 items"},
+        {"familyc/backup.tlv", "got.cat", {}, "1 item"},
         // The calculator asks for another speed: the program reopens the
         // port at it and goes on.
-        {"familyc/items.tlv", "got.cat", {"--speed", "9600"}},
+        {"familyc/items.tlv", "got.cat", {"--speed", "9600"}, "8 items"},
     };
     for (const Case& c : cases) {
         CTempDir dir;
@@ -74,7 +75,8 @@ TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
         CliResult calculator = sim.Wait();
         ASSERT_EQ(r.status, 0) << c.fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << c.fixture << ": " << Describe(calculator);
-        EXPECT_TRUE(r.err.empty()) << r.err;
+        // Without a terminal too, the one line that says what came.
+        EXPECT_EQ(r.err, std::string("vx380cli: received ") + c.items + " into " + dir.File(c.out) + "\n");
         for (const char* command : {"list", "show"})
             EXPECT_EQ(RunCli({command, dir.File(c.out)}).out, RunCli({command, source}).out)
                 << c.fixture << " " << command;
@@ -112,9 +114,11 @@ TEST(CliReceive, WhatACatalogCannotHoldIsKeptInARawFile)
 
 TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
 {
-    const char* const fixtures[] = {"familyb/whole-document.cat", "familyb/texts-memories.tlv",
-                                    "familyb/values-sample.cat", "familyc/items.cat", "familyc/backup.tlv"};
-    for (const char* fixture : fixtures) {
+    const std::pair<const char*, const char*> fixtures[] = {
+        {"familyb/whole-document.cat", "8 items"}, {"familyb/texts-memories.tlv", "6 items"},
+        {"familyb/values-sample.cat", "4 items"},  {"familyc/items.cat", "8 items"},
+        {"familyc/backup.tlv", "1 item"}};
+    for (const auto& [fixture, items] : fixtures) {
         const std::string source = DataFile(fixture);
         // The simulated calculator checks every packet against the file.
         CSimulatorProcess sim({"--receive", source});
@@ -124,7 +128,7 @@ TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
         CliResult calculator = sim.Wait();
         EXPECT_EQ(r.status, 0) << fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << fixture << ": " << Describe(calculator);
-        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(r.err, std::string("vx380cli: sent ") + items + "\n");
     }
 }
 
@@ -135,8 +139,16 @@ TEST(CliSend, ConvertsForACalculatorOfTheOtherLine)
     struct Case {
         const char* fixture;
         const char* model;
+        std::string err;  // the entries left out, then the summary
     };
-    const Case cases[] = {{"familyb/whole-document.cat", "symbola"}, {"familyc/items.tlv", "rk"}};
+    const Case cases[] = {
+        {"familyb/whole-document.cat", "symbola",
+         "vx380cli: left out: List 2\nvx380cli: left out: V-Window\nvx380cli: left out: Pict1\n"
+         "vx380cli: left out: GMEM1\nvx380cli: left out: BACKUP\nvx380cli: sent 5 items\n"},
+        {"familyc/items.tlv", "rk",
+         "vx380cli: left out: List 2\nvx380cli: left out: VWIN\nvx380cli: left out: PICT1\n"
+         "vx380cli: left out: DynaMem\nvx380cli: left out: Algebra\nvx380cli: sent 4 items\n"},
+    };
     for (const Case& c : cases) {
         const std::string source = DataFile(c.fixture);
         CSimulatorProcess sim({"--receive", source, "--model", c.model});
@@ -145,7 +157,30 @@ TEST(CliSend, ConvertsForACalculatorOfTheOtherLine)
         CliResult calculator = sim.Wait();
         EXPECT_EQ(r.status, 0) << c.fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << c.fixture << ": " << Describe(calculator);
+        EXPECT_EQ(r.err, c.err);
     }
+}
+
+// --quiet leaves out the summary of a receive and a send; what a
+// conversion left out is still said.
+TEST(CliTransfers, QuietLeavesOutTheSummary)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyb/values-sample.cat");
+    CSimulatorProcess sends({"--send", source});
+    ASSERT_TRUE(sends.Ok());
+    CliResult received = RunCli(Args({"receive", "--quiet"}, Args(FastLink(sends.Device()), {dir.File("got.cat")})));
+    EXPECT_EQ(sends.Wait().status, 0);
+    EXPECT_EQ(received.status, 0) << Describe(received);
+    EXPECT_EQ(received.err, "");
+    EXPECT_EQ(RunCli({"list", dir.File("got.cat")}).out, RunCli({"list", source}).out);
+
+    CSimulatorProcess takes({"--receive", source, "--model", "symbola"});
+    ASSERT_TRUE(takes.Ok());
+    CliResult sent = RunCli(Args({"send", "--quiet", "--model", "symbola"}, Args(FastLink(takes.Device()), {source})));
+    EXPECT_EQ(takes.Wait().status, 0);
+    EXPECT_EQ(sent.status, 0) << Describe(sent);
+    EXPECT_EQ(sent.err, "vx380cli: left out: List 2\nvx380cli: left out: V-Window\n");
 }
 
 TEST(CliSend, SendsOnlyTheChosenEntries)
@@ -463,7 +498,8 @@ TEST(CliSend, TheRk3100GKeypadTakesTheRkLinesItems)
     CliResult r = RunCli(Args({"send"}, Args(FastLink(sim.DevicePath()), {rk})), options);
     EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
     EXPECT_EQ(r.status, 0) << Describe(r);
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    // No question and no conversion: only the summary.
+    EXPECT_EQ(r.err, "vx380cli: sent 4 items\n");
     EXPECT_EQ(sim.LastBaud(), 4800u);
     EXPECT_EQ(sim.ReceivedStream(), ReadFileBytes(rk));
 

@@ -136,8 +136,9 @@ def items():
     f.mcs(5, "VWIN", "Y=Data", b"".join(v for _, v, _ in values), "WD",
           [label + text for label, _, text in values])
 
-    # Graph function Y1 = X+1 of "Y=Data": type 0x0108, select 1, colour 0.
-    f.mcs(2, "Y1", "Y=Data", b"\x08\x01\x01\x00X\x891\x00", "GF",
+    # Graph function Y1 = X+1 of "Y=Data": type 0x0108 (the letter Y), select
+    # 1, colour 0; the calculator names graph functions by their number.
+    f.mcs(2, "1", "Y=Data", b"\x08\x01\x01\x00X\x891\x00", "GF",
           ["GraphType:108", "SelectInfo:1", "ColorInfo:0", "X+1"])
 
     # Recursion range.
