@@ -16,7 +16,7 @@ constexpr uint16_t kHeader = CTelvaObject4::kHeaderSize;
 
 CItemList* CatalogFailed(CTextFile* reader, CTelvaObject* item, CItemList* list)
 {
-    ShowError(6006, reader->GetLineNumber());
+    reader->ShowLineError(reader->GetLineNumber());
     delete item;
     DestroyList(list);
     return nullptr;

@@ -349,7 +349,8 @@ TEST(FamilyBCatalogReader, MissingKeywordIsTakenFromTheNextRecord)
     ListOwner back(ReadCatalogFile(dir.File("m.cat")));
     EXPECT_EQ(back.list, nullptr);
     ASSERT_EQ(rec.Ids(), std::vector<long>{6006});
-    EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, 15));
+    // The stated text, and the file it is about below it.
+    EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, 15) + "\nSoubor: " + dir.File("m.cat"));
 }
 
 TEST(FamilyBCatalogReader, FamilyIsDecidedByTheSecondLine)

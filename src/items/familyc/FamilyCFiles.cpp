@@ -18,7 +18,6 @@ using namespace FamilyCRecords;
 
 namespace {
 
-constexpr long kMsgFixLine = 6006;
 constexpr long kMsgBadAttributes = 6024;
 constexpr long kMsgOutOfMemory = 6036;
 constexpr long kMsgClassSetInCatalog = 6960;
@@ -100,6 +99,13 @@ CItemList* FailRead(CItemList* list, CTelvaObject* item, long message, int line)
     return nullptr;
 }
 
+// Message 6006 for the line, naming the file.
+CItemList* FailLine(CTextFile* reader, CItemList* list, CTelvaObject* item, int line)
+{
+    reader->ShowLineError(line);
+    return FailRead(list, item, 0, 0);
+}
+
 } // namespace
 
 bool HoldsClassSetItems(const CItemList* list)
@@ -149,7 +155,7 @@ CItemList* ReadFamilyCCatalog(CTextFile* reader)
             return FailRead(list, nullptr, 0, 0);
         case Start::endOfFile:
             if (first)
-                return FailRead(list, nullptr, kMsgFixLine, reader->GetLineNumber());
+                return FailLine(reader, list, nullptr, reader->GetLineNumber());
             return list;
         case Start::found:
             break;
@@ -159,20 +165,20 @@ CItemList* ReadFamilyCCatalog(CTextFile* reader)
         std::memset(block, 0xFF, sizeof block);
         int formatLine = 0;
         if (!ReadCommonFields(reader, block, formatLine))
-            return FailRead(list, nullptr, kMsgFixLine, reader->GetLineNumber());
+            return FailLine(reader, list, nullptr, reader->GetLineNumber());
         if (!reader->SetReadPosition(position, lineNumber))
             return FailRead(list, nullptr, 0, 0);
 
         CTelvaObject5* item = CreateFamilyCItem(block, kHeader);
         if (!item)
-            return FailRead(list, nullptr, kMsgFixLine, formatLine);
+            return FailLine(reader, list, nullptr, formatLine);
         if (!item->ReadHeaderRecord(reader, block, kHeader))
-            return FailRead(list, item, kMsgFixLine, reader->GetLineNumber());
+            return FailLine(reader, list, item, reader->GetLineNumber());
         if (item->AppendHeader(block, kHeader, true) < 0)
             return FailRead(list, item, kMsgOutOfMemory, 0);
         uint32_t size = 0;
         if (!item->ReadDataRecord(reader, &size) || !reader->ChargeBlockBytes(item->GetDataBytes()))
-            return FailRead(list, item, kMsgFixLine, reader->GetLineNumber());
+            return FailLine(reader, list, item, reader->GetLineNumber());
 
         CTelvaObject* wrapped = item->WrapForCatalog();
         if (!AddOrMerge(list, wrapped, true)) {
