@@ -150,7 +150,8 @@ TEST(CliCsvExport, NothingExportableOrNowhereToWrite)
     EXPECT_TRUE(IsOneLineReason(nothing.err)) << nothing.err;
     CliResult nowhere = RunCli({"csv-export", DataFile("familyc/items.cat"), dir.File("missing")});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "vx380cli: Selhalo uložení\n");
+    EXPECT_EQ(nowhere.err, "vx380cli: Selhalo uložení: Soubor: " + dir.File("missing") +
+                               "; Důvod: soubor nebo složka neexistuje\n");
     EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
 }
 
