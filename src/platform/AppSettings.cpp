@@ -1,5 +1,6 @@
 #include "platform/AppSettings.h"
 
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 
@@ -211,8 +212,9 @@ bool CAppSettings::Save(const std::string& path,
     Write(profile);
     if (more)
         more(profile);
-    if (!profile.Save()) {
-        ShowError(6050, path.c_str());
+    int error = 0;
+    if (!profile.Save(&error)) {
+        ShowFileError(6050, path, error);
         return false;
     }
     return true;

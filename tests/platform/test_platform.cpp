@@ -161,10 +161,11 @@ TEST(Profile, EntriesStayOneLineEach)
 
 TEST(Profile, EndlessFileIsReadOnlyInPart)
 {
-    // A device that never ends, or a giant file of one line, gives defaults
-    // without reading it all into memory.
+    // A device that never ends is no settings file (defaults, as for an
+    // unreadable one); a giant file of one line gives defaults without
+    // being read into memory whole.
     CProfile endless("/dev/zero");
-    EXPECT_TRUE(endless.Load());
+    EXPECT_FALSE(endless.Load());
     EXPECT_EQ(endless.GetInt("View", "ToolBar", 1), 1);
 
     CTempDir dir;
