@@ -9,6 +9,7 @@
 #include "items/familyc/CCaptureChannel.h"
 #include "items/familyc/CTelvaObject5Link.h"
 #include "items/familyc/FamilyCTypes.h"
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ bool ReadGrid(CCsvReader& reader, size_t limit, bool strict, const std::string& 
         if (result == CCsvReader::endOfFile)
             break;
         if (result == CCsvReader::readError) {
-            ShowError(kMsgReadFailed, source.c_str());
+            ShowFileError(kMsgReadFailed, source, reader.ReadError());
             return false;
         }
         ++row;
@@ -266,7 +267,7 @@ CItemList* ImportCsvFile(const std::string& path, const CsvImportTarget& target)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
-        ShowError(kMsgOpenFailed, path.c_str());
+        ShowFileError(kMsgOpenFailed, path, errno);
         return nullptr;
     }
     CCsvReader reader(file.get());

@@ -59,7 +59,7 @@ TEST(CliCsvImport, BadInputExitsWithTheReasonAndWritesNothing)
         {{"csv-import", dir.File("empty.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1\n"},
         {{"csv-import", dir.File("hole.csv"), "--matrix", "A", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 2\n"},
         {{"csv-import", dir.File("huge.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1,sloupec 1\n"},
-        {{"csv-import", dir.File("missing.csv"), "--list", "1", out}, 1, "vx380cli: Nejde otevřít± " + dir.File("missing.csv") + "\n"},
+        {{"csv-import", dir.File("missing.csv"), "--list", "1", out}, 1, "vx380cli: Nejde otevřít± " + dir.File("missing.csv") + ": Důvod: soubor nebo složka neexistuje\n"},
         {{"csv-import", dir.File("bad.csv"), "--list", "1", dir.File("out.csv")}, 1, ""},
         {{"csv-import", dir.File("bad.csv"), out}, 2, ""},
         {{"csv-import", dir.File("bad.csv"), "--matrix", "27", out}, 2, ""},
