@@ -1,8 +1,15 @@
 #include "csv/CCsvReader.h"
 
-#include <cerrno>
+#include "platform/FileErrors.h"
 
-CCsvReader::CCsvReader(std::FILE* file) : m_file(file) {}
+#include <cerrno>
+#include <sys/stat.h>
+
+CCsvReader::CCsvReader(std::FILE* file) : m_file(file)
+{
+    struct stat st {};
+    m_stream = file && (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode));
+}
 
 CCsvReader::CCsvReader(const char* bytes, size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
 
@@ -13,8 +20,16 @@ int CCsvReader::Peek()
     if (m_at >= m_fill) {
         if (m_failed)
             return -1;
+        // A FIFO or device is read up to the limit for inputs of unknown
+        // size: one that goes on without end is refused there.
+        if (m_stream && m_total > kMaxStreamBytes) {
+            m_failed = true;
+            m_error = kErrorTooLarge;
+            return -1;
+        }
         errno = 0;
         m_fill = std::fread(m_buffer, 1, sizeof m_buffer, m_file);
+        m_total += m_fill;
         m_at = 0;
         if (m_fill == 0) {
             m_failed = std::ferror(m_file) != 0;

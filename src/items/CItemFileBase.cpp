@@ -42,6 +42,9 @@ bool CItemFileBase::OpenFile(const std::string& fileName, bool forRead)
     struct stat st {};
     if (m_file && ::fstat(::fileno(m_file), &st) == 0) {
         m_stream = !S_ISREG(st.st_mode);
+        // A pipe gives small pieces; larger reads cost fewer calls.
+        if (m_stream)
+            std::setvbuf(m_file, nullptr, _IOFBF, 64 * 1024);
         if (S_ISDIR(st.st_mode)) {
             std::fclose(m_file);
             m_file = nullptr;
@@ -141,6 +144,13 @@ size_t CItemFileBase::PullStream(size_t n)
 {
     if (m_streamEnd || m_readError)
         return 0;
+    // One byte beyond the limit tells an input that goes on from one that
+    // ends right there.
+    if (m_streamRead > kMaxStreamBytes) {
+        m_readError = kErrorTooLarge;
+        return 0;
+    }
+    n = static_cast<size_t>(std::min<uint64_t>(n, kMaxStreamBytes + 1 - m_streamRead));
     size_t old = m_kept.size();
     m_kept.resize(old + n);
     errno = 0;

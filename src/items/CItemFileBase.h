@@ -10,6 +10,7 @@
 // may still return to are kept (from the start until the first seek back
 // there, then from the position last marked), so memory stays within what
 // has been read and an endless input costs no more than the part in use.
+// Beyond kMaxStreamBytes (FileErrors.h) it is refused as too large (6001).
 
 #include "platform/SaveFile.h"
 

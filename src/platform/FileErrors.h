@@ -4,6 +4,12 @@
 
 #include <string>
 
+// The most read from an input of unknown size (a FIFO, a device): 512 MiB,
+// room for the longest catalog line and far beyond any document. Beyond it
+// the input is refused as too large (kErrorTooLarge), so that an input
+// without end ends too.
+constexpr unsigned long long kMaxStreamBytes = 1ull << 29;
+
 // Reasons of our own, beside the system's error numbers (errno).
 constexpr int kErrorNotRegularFile = -1; // a directory, device, FIFO ... where a file belongs
 constexpr int kErrorTooLarge = -2;       // more than the reader takes
