@@ -12,6 +12,23 @@ namespace {
 constexpr long kFixLine = 6006;
 constexpr long kSeekFailed = 6008;
 
+// Makes room for `needed` bytes: by doubling, but never beyond the longest
+// line taken (a string's own growth would double past it).
+void GrowLine(std::string& line, size_t needed)
+{
+    if (needed <= line.capacity())
+        return;
+    size_t want = std::min<size_t>(std::max(needed, 2 * line.capacity()), CTextFile::kMaxLineBytes);
+    if (want >= 2 * line.capacity()) {
+        line.reserve(want);
+        return;
+    }
+    std::string bigger;
+    bigger.reserve(want);
+    bigger = line;
+    line.swap(bigger);
+}
+
 } // namespace
 
 bool CTextFile::Open(const std::string& fileName, OpenMode mode)
@@ -111,11 +128,12 @@ bool CTextFile::ReadLine(std::string& line)
         size_t avail = m_fill - m_readPos;
         const void* lf = std::memchr(start, '\n', avail);
         size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) + 1 : avail;
-        if (line.size() + take > kMaxLineBytes)
+        if (line.size() + take > kMaxLineBytes) {
+            line.clear();
+            line.shrink_to_fit();
             return LineTooLong();
-        // Grown by doubling, but never beyond the longest line taken.
-        if (line.capacity() < line.size() + take)
-            line.reserve(std::min<size_t>(std::max(line.size() + take, 2 * line.capacity()), kMaxLineBytes));
+        }
+        GrowLine(line, line.size() + take);
         line.append(start, take);
         m_readPos = static_cast<uint16_t>(m_readPos + take);
         if (lf)

@@ -1,0 +1,195 @@
+// Item files of any size or kind: catalog lines are bounded by the longest
+// record the format can need, and FIFOs (inputs of unknown size, read
+// once, as they come) read like the files they carry, under the same
+// limits.
+
+#include "items/CTextFile.h"
+#include "items/ItemFiles.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct ListOwner {
+    explicit ListOwner(CItemList* l) : list(l) {}
+    ~ListOwner() { DestroyList(list); }
+    ListOwner(const ListOwner&) = delete;
+    ListOwner& operator=(const ListOwner&) = delete;
+    CItemList* list;
+};
+
+// A FIFO at path that hands out `bytes` to the first reader.
+class CFifoFeeder {
+public:
+    CFifoFeeder(const std::string& path, std::string bytes) : m_path(path)
+    {
+        std::signal(SIGPIPE, SIG_IGN); // a reader that stops early is no failure here
+        m_made = ::mkfifo(path.c_str(), 0600) == 0;
+        if (m_made)
+            m_writer = std::thread([this, bytes = std::move(bytes)] {
+                int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+                for (size_t done = 0; fd >= 0 && done < bytes.size();) {
+                    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                    if (n <= 0)
+                        break;
+                    done += static_cast<size_t>(n);
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            });
+    }
+    ~CFifoFeeder()
+    {
+        if (!m_writer.joinable())
+            return;
+        // A writer still waiting for its reader gets one that takes nothing.
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    CFifoFeeder(const CFifoFeeder&) = delete;
+    CFifoFeeder& operator=(const CFifoFeeder&) = delete;
+    bool Made() const { return m_made; }
+
+private:
+    std::string m_path;
+    bool m_made = false;
+    std::thread m_writer;
+};
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFileBytes(std::string(VX380_TEST_DATA) + "/" + name);
+}
+
+CItemList* ReadItems(const std::string& path)
+{
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".tlv") == 0 ? ReadRawItemFile(path)
+                                                                            : ReadCatalogFile(path);
+}
+
+// What a list holds, as the bytes of its raw item file.
+std::string RawBytes(CItemList* list, const CTempDir& dir)
+{
+    const std::string path = dir.File("compare.tlv");
+    if (!list || !WriteRawItemFile(path, list))
+        return "<none>";
+    return ReadFileBytes(path);
+}
+
+// A regular file of `length` zero bytes (a hole, no disk space) after
+// `before` and ending in CR LF.
+void MakeLongLineFile(const std::string& path, const std::string& before, uint64_t length)
+{
+    ASSERT_TRUE(WriteFileBytes(path, before));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(before.size() + length)), 0);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "\r\nend\r\n", 7), 7);
+    ::close(fd);
+}
+
+const char kProgramHeader[] = "%Header Record\r\nFormat:TXT\r\nCommunication SW:0\r\nData Type:PG\r\n";
+
+std::string Program(const std::string& capacity)
+{
+    return std::string(kProgramHeader) + "Capacity:" + capacity +
+           "\r\nFile Name:A\r\nGroup Name:\r\nPassword:\r\nOption1:\r\nOption2:\r\nOption3:\r\nOption4:\r\n"
+           "%Data Record\r\n\"AB\"\r\n%End\r\n";
+}
+
+} // namespace
+
+TEST(BoundedInput, ALineLongerThanAnyRecordIsRefusedAtItsNumberBeforeItIsKept)
+{
+    CTempDir dir;
+    const std::string path = dir.File("long.cat");
+    const uint64_t longest = CTextFile::kMaxLineBytes;
+    // The longest line a record can need reads whole (a data block of the
+    // largest size, 16 characters of escape text a byte).
+    MakeLongLineFile(path, "first\r\n", longest - 2);
+    {
+        CMessageRecorder rec;
+        CTextFile file;
+        ASSERT_TRUE(file.Open(path, CTextFile::modeRead));
+        std::string line;
+        ASSERT_TRUE(file.ReadLine(line));
+        ASSERT_TRUE(file.ReadLine(line));
+        EXPECT_EQ(line.size(), longest);
+        ASSERT_TRUE(file.ReadLine(line));
+        EXPECT_EQ(line, "end\r\n");
+        EXPECT_TRUE(rec.Records().empty());
+    }
+    // One byte more is refused at that line, naming the file and why; the
+    // file reads no further.
+    MakeLongLineFile(path, "first\r\n", longest - 1);
+    CMessageRecorder rec;
+    CTextFile file;
+    ASSERT_TRUE(file.Open(path, CTextFile::modeRead));
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_FALSE(file.ReadLine(line));
+    EXPECT_TRUE(line.empty());
+    EXPECT_FALSE(file.ReadLine(line));
+    ASSERT_EQ(rec.Ids(), std::vector<long>{6006});
+    EXPECT_EQ(rec.Records()[0].text,
+              "Oprav chybu v řádku 2\nSoubor: " + path + "\nDůvod: řádek je delší, než formát dovoluje");
+}
+
+TEST(BoundedInput, AFifoReadsLikeTheFileItCarries)
+{
+    for (const char* name : {"familyb/whole-document.cat", "familyc/items.cat", "familyb/whole-document.tlv",
+                             "familyc/items.tlv", "familyc/backup.cat"}) {
+        SCOPED_TRACE(name);
+        CTempDir dir;
+        const std::string bytes = Fixture(name);
+        ASSERT_FALSE(bytes.empty());
+        const std::string extension = std::string(name).substr(std::string(name).rfind('.'));
+        const std::string fifo = dir.File("fifo" + extension);
+        CFifoFeeder feeder(fifo, bytes);
+        ASSERT_TRUE(feeder.Made());
+        CMessageRecorder rec;
+        ListOwner fromFifo(ReadItems(fifo));
+        ASSERT_NE(fromFifo.list, nullptr);
+        EXPECT_TRUE(rec.Records().empty()) << rec.Records()[0].text;
+        ListOwner fromFile(ReadItems(std::string(VX380_TEST_DATA) + "/" + name));
+        EXPECT_EQ(RawBytes(fromFifo.list, dir), RawBytes(fromFile.list, dir));
+    }
+}
+
+TEST(BoundedInput, AFifoIsChargedForTheBytesItGaveAsAFileForItsSize)
+{
+    // A block claimed far beyond what the input can stand for is refused
+    // whether the size is known or not.
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"a program as large as it says", Program("12"), true},
+        {"a program far larger than its file", Program("16000000"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir dir;
+        ASSERT_TRUE(WriteFileBytes(dir.File("file.cat"), c.text));
+        CFifoFeeder feeder(dir.File("fifo.cat"), c.text);
+        for (const char* name : {"file.cat", "fifo.cat"}) {
+            SCOPED_TRACE(name);
+            CMessageRecorder rec;
+            ListOwner list(ReadCatalogFile(dir.File(name)));
+            EXPECT_EQ(list.list != nullptr, c.read);
+            EXPECT_EQ(rec.Ids(), c.read ? std::vector<long>{} : std::vector<long>{6006});
+        }
+    }
+}
