@@ -22,6 +22,7 @@ struct CliOptions {
     uid_t uid = static_cast<uid_t>(-1); // run as this user (root only)
     gid_t gid = static_cast<gid_t>(-1);
     int stderrFd = -1;                 // standard error goes here instead (a terminal)
+    unsigned long long memoryLimit = 0; // address space of the process in bytes (0: none)
 };
 
 class CCliProcess {
