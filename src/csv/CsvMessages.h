@@ -3,11 +3,14 @@
 // CSV: řádek %d", followed by ",sloupec %d" when a column is named. It goes
 // to the installed message handler as an error with id kMsgCsvError.
 
+#include <string>
+
 constexpr long kMsgCsvError = 0;
 // Other CSV messages.
 constexpr long kMsgCsvNothing = 6310;
 constexpr long kMsgCsvMemory = 6311;
 constexpr long kMsgSaveFailed = 6033;
 
-// Row and column are 1-based; a column of 0 leaves the column out.
-void ShowCsvError(int row, int column);
+// Row and column are 1-based; a column of 0 leaves the column out. A file
+// name adds the line "Soubor: <file>" (6954).
+void ShowCsvError(int row, int column, const std::string& file = std::string());

@@ -55,10 +55,10 @@ TEST(CliCsvImport, BadInputExitsWithTheReasonAndWritesNothing)
         std::string err;  // "" any one line
     };
     const Case cases[] = {
-        {{"csv-import", dir.File("bad.csv"), "--list-file", "1", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 1\n"},
-        {{"csv-import", dir.File("empty.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1\n"},
-        {{"csv-import", dir.File("hole.csv"), "--matrix", "A", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 2\n"},
-        {{"csv-import", dir.File("huge.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1,sloupec 1\n"},
+        {{"csv-import", dir.File("bad.csv"), "--list-file", "1", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 1: Soubor: " + dir.File("bad.csv") + "\n"},
+        {{"csv-import", dir.File("empty.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1: Soubor: " + dir.File("empty.csv") + "\n"},
+        {{"csv-import", dir.File("hole.csv"), "--matrix", "A", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 2: Soubor: " + dir.File("hole.csv") + "\n"},
+        {{"csv-import", dir.File("huge.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1,sloupec 1: Soubor: " + dir.File("huge.csv") + "\n"},
         {{"csv-import", dir.File("missing.csv"), "--list", "1", out}, 1, "vx380cli: Nejde otevřít± " + dir.File("missing.csv") + ": Důvod: soubor nebo složka neexistuje\n"},
         {{"csv-import", dir.File("bad.csv"), "--list", "1", dir.File("out.csv")}, 1, ""},
         {{"csv-import", dir.File("bad.csv"), out}, 2, ""},
