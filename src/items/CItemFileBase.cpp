@@ -277,8 +277,10 @@ uint64_t CItemFileBase::InputRemaining(uint64_t window)
             return 0;
         return size - pos;
     }
-    while (m_streamRead - m_position < window &&
-           PullStream(static_cast<size_t>(std::min<uint64_t>(window - (m_streamRead - m_position), kStreamPiece))) > 0) {
+    while (m_streamRead - m_position < window) {
+        uint64_t missing = window - (m_streamRead - m_position);
+        if (PullStream(static_cast<size_t>(std::min<uint64_t>(missing, kStreamPiece))) == 0)
+            break;
     }
     return m_streamRead - m_position;
 }

@@ -149,7 +149,8 @@ TEST(BoundedInput, ALineLongerThanAnyRecordIsRefusedAtItsNumberBeforeItIsKept)
 TEST(BoundedInput, AFifoReadsLikeTheFileItCarries)
 {
     for (const char* name : {"familyb/whole-document.cat", "familyc/items.cat", "familyb/whole-document.tlv",
-                             "familyc/items.tlv", "familyc/backup.cat"}) {
+                             "familyc/items.tlv", "familyc/backup.cat", "familyb/texts-memories.cat",
+                             "familyb/texts-memories.tlv"}) {
         SCOPED_TRACE(name);
         CTempDir dir;
         const std::string bytes = Fixture(name);
@@ -164,6 +165,34 @@ TEST(BoundedInput, AFifoReadsLikeTheFileItCarries)
         EXPECT_TRUE(rec.Records().empty()) << rec.Records()[0].text;
         ListOwner fromFile(ReadItems(std::string(VX380_TEST_DATA) + "/" + name));
         EXPECT_EQ(RawBytes(fromFifo.list, dir), RawBytes(fromFile.list, dir));
+    }
+}
+
+TEST(BoundedInput, ACutFifoFailsAsTheCutFileDoes)
+{
+    // Sizes read from a FIFO are checked against the bytes it really
+    // gives before anything is allocated for them, as against a file's size.
+    for (const char* name : {"familyb/whole-document.tlv", "familyc/items.tlv", "familyb/images-picture.tlv",
+                             "familyb/texts-memories.cat", "familyb/whole-document.cat", "familyc/items.cat"}) {
+        const std::string whole = Fixture(name);
+        const std::string extension = std::string(name).substr(std::string(name).rfind('.'));
+        for (size_t cut : {whole.size() / 3, whole.size() / 2, whole.size() - 1}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
+            CTempDir dir;
+            const std::string part = whole.substr(0, cut);
+            ASSERT_TRUE(WriteFileBytes(dir.File("file" + extension), part));
+            CFifoFeeder feeder(dir.File("fifo" + extension), part);
+            std::vector<long> ids[2];
+            bool read[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                CMessageRecorder rec;
+                ListOwner list(ReadItems(dir.File((i ? "fifo" : "file") + extension)));
+                read[i] = list.list != nullptr;
+                ids[i] = rec.Ids();
+            }
+            EXPECT_EQ(read[1], read[0]);
+            EXPECT_EQ(ids[1], ids[0]);
+        }
     }
 }
 
