@@ -2,9 +2,9 @@
 
 #include "platform/FileErrors.h"
 #include "platform/Messages.h"
+#include "platform/ReadAll.h"
 #include "platform/SaveFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +15,6 @@ namespace {
 constexpr long kCannotOpen = 6000;
 constexpr long kCannotLoad = 6001;
 constexpr long kCannotSave = 6002;
-
-// Streams (a FIFO, a device) are read in pieces of this size.
-constexpr size_t kReadPiece = 64 * 1024;
 
 } // namespace
 
@@ -88,28 +85,13 @@ bool CImageFile::ReadWholeFile(const std::string& path, size_t maxSize, std::vec
         // A regular file is read at its size; anything else (a FIFO, a
         // device) as far as it goes, but never beyond the limit.
         const bool regular = S_ISREG(st.st_mode);
-        size_t want = regular ? static_cast<size_t>(st.st_size) : maxSize + 1;
-        if (regular)
-            bytes.resize(want);
-        size_t done = 0;
-        while (done < want) {
-            if (!regular && bytes.size() < done + kReadPiece)
-                bytes.resize(std::min(want, done + kReadPiece));
-            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                error = errno;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        if (error == 0 && !regular && done > maxSize)
+        const size_t size = static_cast<size_t>(st.st_size);
+        bool ok = ReadAll(fd, regular ? size : maxSize + 1, bytes, &error);
+        if (ok && !regular && bytes.size() > maxSize)
             error = kErrorTooLarge;
         // A file that shrank while being read is as bad as a read error.
-        if (error == 0 && regular && done != bytes.size())
+        if (ok && regular && bytes.size() != size)
             error = EIO;
-        bytes.resize(done);
     }
     ::close(fd);
     if (error != 0) {

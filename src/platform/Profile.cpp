@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include "platform/ReadAll.h"
 #include "platform/SaveFile.h"
 
 #include <atomic>
@@ -94,23 +95,12 @@ bool CProfile::Load()
     }
     // Nobody writes a megabyte of settings: only that much is read, so a
     // giant file (one endless line) cannot exhaust memory.
-    std::string text(kMaxFile, '\0');
-    size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
+    std::string text;
+    int error = 0;
+    bool ok = ReadAll(fd, kMaxFile, text, &error);
     ::close(fd);
     if (!ok)
         return false;
-    text.resize(done);
     Parse(text);
     return true;
 }

@@ -3,67 +3,17 @@
 // within a memory limit, and leaves the old files as they were.
 
 #include "CliTestSupport.h"
+#include "support/FifoFeeder.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
-
-// Feeds a FIFO with `start` and then `line` again and again, until its
-// reader goes away.
-class CEndlessFifo {
-public:
-    CEndlessFifo(const std::string& path, std::string start, const std::string& line) : m_path(path)
-    {
-        std::signal(SIGPIPE, SIG_IGN);
-        m_made = ::mkfifo(path.c_str(), 0600) == 0;
-        if (!m_made)
-            return;
-        std::string block;
-        while (block.size() < (1u << 20))
-            block += line;
-        m_writer = std::thread([this, start = std::move(start), block = std::move(block)] {
-            // Each reader that comes gets the whole endless input.
-            while (!m_stop) {
-                int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-                if (fd < 0)
-                    return;
-                bool ok = ::write(fd, start.data(), start.size()) == static_cast<ssize_t>(start.size());
-                while (ok && !m_stop)
-                    ok = ::write(fd, block.data(), block.size()) > 0;
-                ::close(fd);
-            }
-        });
-    }
-    ~CEndlessFifo()
-    {
-        if (!m_writer.joinable())
-            return;
-        m_stop = true;
-        // A writer waiting for its next reader gets one that leaves at once.
-        int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-        m_writer.join();
-    }
-    CEndlessFifo(const CEndlessFifo&) = delete;
-    CEndlessFifo& operator=(const CEndlessFifo&) = delete;
-    bool Made() const { return m_made; }
-
-private:
-    std::string m_path;
-    bool m_made = false;
-    std::atomic<bool> m_stop{false};
-    std::thread m_writer;
-};
 
 CliOptions WithinMemory()
 {
@@ -83,7 +33,7 @@ TEST(CliBoundedInput, DevicesAndFifosWithoutEndEndWithTheirMessageWithinMemory)
     ASSERT_EQ(::symlink("/dev/zero", dir.File("zero.cat").c_str()), 0);
     ASSERT_EQ(::symlink("/dev/zero", dir.File("zero.tlv").c_str()), 0);
     // The first lines pass for a catalog; then lines go on for ever.
-    CEndlessFifo fifo(dir.File("endless.cat"), "%Header Record\r\nFormat:TXT\r\n",
+    CFifoFeeder fifo(dir.File("endless.cat"), "%Header Record\r\nFormat:TXT\r\n",
                       std::string(1022, 'x') + "\r\n");
     ASSERT_TRUE(fifo.Made());
     const std::string out = dir.File("out.cat");

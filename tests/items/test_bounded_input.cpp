@@ -5,16 +5,15 @@
 
 #include "items/CTextFile.h"
 #include "items/ItemFiles.h"
+#include "support/FifoFeeder.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -25,46 +24,6 @@ struct ListOwner {
     ListOwner(const ListOwner&) = delete;
     ListOwner& operator=(const ListOwner&) = delete;
     CItemList* list;
-};
-
-// A FIFO at path that hands out `bytes` to the first reader.
-class CFifoFeeder {
-public:
-    CFifoFeeder(const std::string& path, std::string bytes) : m_path(path)
-    {
-        std::signal(SIGPIPE, SIG_IGN); // a reader that stops early is no failure here
-        m_made = ::mkfifo(path.c_str(), 0600) == 0;
-        if (m_made)
-            m_writer = std::thread([this, bytes = std::move(bytes)] {
-                int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-                for (size_t done = 0; fd >= 0 && done < bytes.size();) {
-                    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-                    if (n <= 0)
-                        break;
-                    done += static_cast<size_t>(n);
-                }
-                if (fd >= 0)
-                    ::close(fd);
-            });
-    }
-    ~CFifoFeeder()
-    {
-        if (!m_writer.joinable())
-            return;
-        // A writer still waiting for its reader gets one that takes nothing.
-        int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        m_writer.join();
-        if (fd >= 0)
-            ::close(fd);
-    }
-    CFifoFeeder(const CFifoFeeder&) = delete;
-    CFifoFeeder& operator=(const CFifoFeeder&) = delete;
-    bool Made() const { return m_made; }
-
-private:
-    std::string m_path;
-    bool m_made = false;
-    std::thread m_writer;
 };
 
 std::string Fixture(const std::string& name)

@@ -155,6 +155,19 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 const std::string kOld = "old contents, to be kept byte for byte\r\n";
 
+// After a save that could not be written: the writer's one message names
+// the file and says the disk is full; the old file is there as it was, and
+// nothing beside it.
+void ExpectOldFileKept(const Writer& w, const CMessageRecorder& rec, const std::string& path)
+{
+    ASSERT_EQ(rec.Ids(), std::vector<long>{w.message});
+    const std::string& text = rec.Records()[0].text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_TRUE(EndsWith(text, "\nDůvod: disk je plný")) << text;
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+    EXPECT_EQ(Entries(Directory(path)), std::vector<std::string>{w.name});
+}
+
 } // namespace
 
 TEST(FileWriters, ALinkKeepsPointingWhereItDidAndItsFileIsReplaced)
@@ -260,12 +273,7 @@ TEST(FileWriters, AFailedWriteKeepsTheOldFileAndSaysWhy)
         bool written = w.write(path, false);
         SetSaveFault(0);
         EXPECT_FALSE(written);
-        ASSERT_EQ(rec.Ids(), std::vector<long>{w.message});
-        const std::string& text = rec.Records()[0].text;
-        EXPECT_NE(text.find(path), std::string::npos) << text;
-        EXPECT_TRUE(EndsWith(text, "\nDůvod: disk je plný")) << text;
-        EXPECT_EQ(ReadFileBytes(path), kOld);
-        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{w.name});
+        ExpectOldFileKept(w, rec, path);
     }
 }
 
@@ -281,11 +289,6 @@ TEST(FileWriters, AFullDiskKeepsTheOldFileAndSaysWhy)
         ASSERT_TRUE(WriteFileBytes(path, kOld));
         CMessageRecorder rec;
         EXPECT_FALSE(w.write(path, true));
-        ASSERT_EQ(rec.Ids(), std::vector<long>{w.message});
-        const std::string& text = rec.Records()[0].text;
-        EXPECT_NE(text.find(path), std::string::npos) << text;
-        EXPECT_TRUE(EndsWith(text, "\nDůvod: disk je plný")) << text;
-        EXPECT_EQ(ReadFileBytes(path), kOld);
-        EXPECT_EQ(Entries(dir.File("disk")), std::vector<std::string>{w.name});
+        ExpectOldFileKept(w, rec, path);
     }
 }
