@@ -37,7 +37,7 @@ bool CItemFileBase::OpenFile(const std::string& fileName, bool forRead)
     m_keptStart = m_streamRead = m_position = 0;
     m_mark = 0;
     m_streamEnd = false;
-    m_file = std::fopen(fileName.c_str(), forRead ? "rb" : "w+b");
+    m_file = std::fopen(fileName.c_str(), forRead ? "rbe" : "w+be");
     int error = errno;
     struct stat st {};
     if (m_file && ::fstat(::fileno(m_file), &st) == 0) {
