@@ -1,13 +1,13 @@
 #include "catalog/CatalogFiles.h"
 
 #include "catalog/ItemFiles.h"
-#include "items/SaveFile.h"
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
+#include "platform/SaveFile.h"
 #include "platform/StringTable.h"
 #include "platform/MessageIds.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 EItemFileKind GetItemFileKind(const std::string& path)
 {
@@ -64,18 +64,13 @@ bool CheckCanCreate(const std::string& path)
 {
     // A directory of that name takes no file: the rename at the end would
     // fail after the calculator has sent everything.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        ShowError(kMsgCannotSave, path.c_str());
+    // A file that may not be replaced is refused the same way.
+    CSaveFile save;
+    if (!save.Begin(path)) {
+        ShowFileError(save.MessageFor(kMsgCannotOpen, kMsgCannotSave), path, save.Error());
         return false;
     }
-    std::string temp;
-    FILE* file = CreateTempBeside(path, temp);
-    if (!file) {
-        ShowError(kMsgCannotOpen, path.c_str());
-        return false;
-    }
-    DiscardTemp(file, temp);
+    save.Abandon();
     return true;
 }
 

@@ -21,9 +21,10 @@ CItemList* ReadItemFile(const std::string& path, int fallback, int* family);
 // Writes the list through the core writer of the extension.
 bool WriteItemFile(const std::string& path, CItemList* list);
 
-// Whether a file can be created at path (the directory exists and may be
-// written); message 6000 when not, 6002 when path is a directory. Nothing
-// is left behind.
+// Whether a file can be saved at path (the directory exists and may be
+// written); message 6000 when not, 6002 when a file there may not be
+// replaced (a directory, a file the user may not write). Nothing is left
+// behind.
 bool CheckCanCreate(const std::string& path);
 
 // 4 or 5 for the first item of the list, else `fallback`.

@@ -98,6 +98,18 @@ bool AllItemsSound(CItemList* list, const std::string& fileName)
     return false;
 }
 
+// A failure shown on the way (a read error, a line too long) fails the
+// whole file, also where a reader took it for the end of its items: a
+// document never gets part of a file.
+CItemList* WholeFileOnly(CItemList* list, const CItemFileBase& file)
+{
+    if (list && file.FailureShown()) {
+        DestroyList(list);
+        return nullptr;
+    }
+    return list;
+}
+
 } // namespace
 
 CItemList* ReadCatalogFile(const std::string& fileName)
@@ -116,10 +128,11 @@ CItemList* ReadCatalogFile(const std::string& fileName)
     }
     if (!reader.Rewind())
         return nullptr;
-    if (!value.empty() &&
-        IsFamilyCPacketTag(reinterpret_cast<const uint8_t*>(value.data()), static_cast<int>(value.size())))
-        return ReadFamilyCCatalog(&reader);
-    return ReadFamilyBCatalog(&reader);
+    CItemList* list = !value.empty() && IsFamilyCPacketTag(reinterpret_cast<const uint8_t*>(value.data()),
+                                                           static_cast<int>(value.size()))
+                          ? ReadFamilyCCatalog(&reader)
+                          : ReadFamilyBCatalog(&reader);
+    return WholeFileOnly(list, reader);
 }
 
 bool WriteCatalogFile(const std::string& fileName, CItemList* list)
@@ -180,13 +193,13 @@ CItemList* ReadRawItemFile(const std::string& fileName)
         return nullptr;
     switch (family) {
     case familyC:
-        return ReadFamilyCRaw(&file, header, length);
+        return WholeFileOnly(ReadFamilyCRaw(&file, header, length), file);
     case familyA:
-        return ReadFamilyARaw(&file, header, length);
+        return WholeFileOnly(ReadFamilyARaw(&file, header, length), file);
     case familyB:
         break;
     }
-    return ReadFamilyBRaw(&file, header, length);
+    return WholeFileOnly(ReadFamilyBRaw(&file, header, length), file);
 }
 
 bool WriteRawItemFile(const std::string& fileName, CItemList* list)

@@ -10,7 +10,13 @@ ICsvExportHost::Answer CCsvExportAnswers::AskExistingFile(std::string& name)
 {
     const std::string caption = LoadText("dlg.3096.caption");
     if (m_policy == CTerminalMessages::Policy::Yes) {
-        Note(caption + ": " + name + " (replaced)");
+        // Offered again before anything was saved: that file could not be
+        // replaced (the export has said why); asking on would only repeat it.
+        if (name == m_lastReplaced) {
+            m_cancelled = true;
+            return answerCancel;
+        }
+        m_lastReplaced = name;
         return answerSave;
     }
     if (m_policy == CTerminalMessages::Policy::No ||
@@ -35,6 +41,14 @@ ICsvExportHost::Answer CCsvExportAnswers::AskExistingFile(std::string& name)
     if (!line.empty())
         name = line;
     return answerSave;
+}
+
+void CCsvExportAnswers::Saved(const std::string& name, bool replaced)
+{
+    m_lastReplaced.clear();
+    // Only a file really replaced is reported so.
+    if (replaced)
+        Note(LoadText("dlg.3096.caption") + std::string(": ") + name + " (replaced)");
 }
 
 void CCsvExportAnswers::Beep()

@@ -17,6 +17,7 @@ public:
 
     Answer AskExistingFile(std::string& name) override;
     void Beep() override;
+    void Saved(const std::string& name, bool replaced) override;
 
     bool Cancelled() const { return m_cancelled; }
 
@@ -24,4 +25,5 @@ private:
     CTerminalMessages::Policy m_policy;
     bool m_interactive;
     bool m_cancelled = false;
+    std::string m_lastReplaced;
 };

@@ -7,11 +7,11 @@
 
 void LoadProgramSettings()
 {
-    std::string path = CProfile::DefaultPath();
-    CAppSettings settings;
-    settings.Load(path);
-    CProfile profile(path);
+    // One read of the file serves both.
+    CProfile profile(CProfile::DefaultPath());
     profile.Load();
+    CAppSettings settings;
+    settings.Read(profile);
     CPortSettings& port = CPortSettings::Application();
     port.Load(profile);
     port.SetCommOption(settings.FormatCommOption());

@@ -1,6 +1,15 @@
 #include "csv/CCsvReader.h"
 
-CCsvReader::CCsvReader(std::FILE* file) : m_file(file) {}
+#include "platform/FileErrors.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+CCsvReader::CCsvReader(std::FILE* file) : m_file(file)
+{
+    struct stat st {};
+    m_stream = file && (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode));
+}
 
 CCsvReader::CCsvReader(const char* bytes, size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
 
@@ -11,10 +20,21 @@ int CCsvReader::Peek()
     if (m_at >= m_fill) {
         if (m_failed)
             return -1;
+        // A FIFO or device is read up to the limit for inputs of unknown
+        // size: one that goes on without end is refused there.
+        if (m_stream && m_total > kMaxStreamBytes) {
+            m_failed = true;
+            m_error = kErrorTooLarge;
+            return -1;
+        }
+        errno = 0;
         m_fill = std::fread(m_buffer, 1, sizeof m_buffer, m_file);
+        m_total += m_fill;
         m_at = 0;
         if (m_fill == 0) {
             m_failed = std::ferror(m_file) != 0;
+            if (m_failed)
+                m_error = errno != 0 ? errno : EIO;
             return -1;
         }
     }
@@ -42,7 +62,6 @@ CCsvReader::Result CCsvReader::ReadRow(std::vector<std::string>& cells, size_t c
     bool inCell = false;     // a non-empty cell is being read
     bool afterSpaces = false; // the last cell was ended by spaces
     size_t column = 0;       // cells ended so far
-    bool tooLong = false;
 
     auto endCell = [&](bool empty) {
         ++column;
@@ -82,10 +101,13 @@ CCsvReader::Result CCsvReader::ReadRow(std::vector<std::string>& cells, size_t c
         }
         afterSpaces = false;
         inCell = true;
-        if (column < columnLimit && !tooLong) {
+        if (column < columnLimit) {
             if (cell.size() >= kMaxCell) {
-                tooLong = true;
+                // The row is refused at this cell: the rest of it need not
+                // be read (a device without end would never end it).
                 m_errorColumn = static_cast<int>(column + 1);
+                m_rowHadValues = true;
+                return m_failed ? readError : cellTooLong;
             } else {
                 cell.push_back(static_cast<char>(c));
             }
@@ -93,7 +115,5 @@ CCsvReader::Result CCsvReader::ReadRow(std::vector<std::string>& cells, size_t c
             cell.clear(); // beyond the limit: only counted
         }
     }
-    if (m_failed)
-        return readError;
-    return tooLong ? cellTooLong : rowRead;
+    return m_failed ? readError : rowRead;
 }

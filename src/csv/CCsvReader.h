@@ -26,11 +26,15 @@ public:
     enum Result { rowRead, endOfFile, cellTooLong, readError };
 
     // The next row's cells (at most `columnLimit`). cellTooLong: the cell
-    // of ErrorColumn() (1-based) of this row has more than 63 characters.
+    // of ErrorColumn() (1-based) of this row has more than 63 characters;
+    // the row is read no further.
     Result ReadRow(std::vector<std::string>& cells, size_t columnLimit);
     // Whether the last row read holds a non-empty cell, also beyond the limit.
     bool RowHadValues() const { return m_rowHadValues; }
     int ErrorColumn() const { return m_errorColumn; }
+    // After readError: why (errno, or kErrorTooLarge for a FIFO or device
+    // that went on beyond kMaxStreamBytes).
+    int ReadError() const { return m_error; }
     // The column (1-based) of the first non-empty cell beyond the limit in
     // the last row read, 0 for none.
     int ColumnBeyondLimit() const { return m_beyondColumn; }
@@ -46,6 +50,9 @@ private:
     char m_buffer[4096];
     size_t m_fill = 0;
     bool m_failed = false;
+    int m_error = 0;
+    bool m_stream = false; // not a regular file: read up to kMaxStreamBytes
+    uint64_t m_total = 0;
     bool m_rowHadValues = false;
     int m_errorColumn = 0;
     int m_beyondColumn = 0;

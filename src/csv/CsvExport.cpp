@@ -8,7 +8,9 @@
 #include "items/familyc/CTlv5List.h"
 #include "items/familyc/CTlv5Matrix.h"
 #include "items/familyc/ModelConversion.h"
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
+#include "platform/SaveFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -147,84 +149,56 @@ bool Exists(int dir, const std::string& name)
     return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A regular file (no link) that we may write.
-bool Writable(int dir, const std::string& name)
-{
-    int fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
-
 bool Usable(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && CleanCsvFileName(name) == name;
 }
 
-enum WriteResult { written, createFailed, writeFailed };
-
-// Through a new file beside the target, renamed over it once complete: a
-// failed write leaves any earlier file as it was, and a link in the
-// target's place is replaced, never followed.
-WriteResult WriteFile(int dir, const std::string& name, const std::string& text)
+// Why an existing file (a link: the file it points to) may not be
+// replaced; 0 when it may.
+int CannotReplace(int dir, const std::string& name)
 {
-    std::string temp;
-    int fd = -1;
-    for (int i = 0; i < 100 && fd < 0; ++i) {
-        temp = ".~" + name + "." + std::to_string(::getpid()) + "." + std::to_string(i);
-        fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return createFailed;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        ::unlinkat(dir, temp.c_str(), 0);
-        return writeFailed;
-    }
-    if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
-        ::unlinkat(dir, temp.c_str(), 0);
-        return createFailed;
-    }
-    return written;
+    struct stat st;
+    if (::fstatat(dir, name.c_str(), &st, 0) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return kErrorNotRegularFile;
+    return ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 enum Step { next, cancelled, failed };
 
-Step Finish(WriteResult result, ICsvExportHost& host)
+// 6033 with the file and the reason.
+void SaveFailed(const std::string& path, int error)
 {
-    switch (result) {
-    case written:
-        return next;
-    case createFailed:
-        ShowError(kMsgSaveFailed);
-        return failed;
-    case writeFailed:
-    default:
-        host.Beep();
-        return failed;
-    }
+    ShowErrorWith(FileMessageDetail(path, error), kMsgSaveFailed);
 }
 
-Step WriteOne(int dir, const std::string& base, const std::string& text, ICsvExportHost& host)
+// Through the program's save routine: a failed write leaves any earlier
+// file as it was; a link keeps pointing where it did.
+Step WriteFile(const std::string& directory, const std::string& name, const std::string& text,
+               ICsvExportHost& host)
+{
+    const std::string path = directory + "/" + name;
+    CSaveFile save;
+    if (!SaveWholeFile(save, path, text.data(), text.size())) {
+        SaveFailed(path, save.Error());
+        if (save.FailedStage() == CSaveFile::stageWrite)
+            host.Beep();
+        return failed;
+    }
+    host.Saved(name, save.Replaces());
+    return next;
+}
+
+Step WriteOne(int dir, const std::string& directory, const std::string& base, const std::string& text,
+              ICsvExportHost& host)
 {
     std::string name = CleanCsvFileName(base) + ".CSV";
     if (!Exists(dir, name))
-        return Finish(WriteFile(dir, name, text), host);
+        return WriteFile(directory, name, text, host);
     for (int offers = 0; offers < kMaxOffers; ++offers) {
         std::string answer = name;
         switch (host.AskExistingFile(answer)) {
@@ -247,8 +221,12 @@ Step WriteOne(int dir, const std::string& base, const std::string& text, ICsvExp
             name = CleanCsvFileName(answer);
             continue;
         }
-        if (!Exists(dir, answer) || Writable(dir, answer))
-            return Finish(WriteFile(dir, answer, text), host);
+        // A link to nothing yet makes its file.
+        int why = Exists(dir, answer) ? CannotReplace(dir, answer) : 0;
+        if (why == 0 || why == ENOENT)
+            return WriteFile(directory, answer, text, host);
+        // Offered again; the user learns why it was not taken.
+        SaveFailed(directory + "/" + answer, why);
         name = answer;
     }
     return cancelled;
@@ -338,7 +316,7 @@ bool ExportCsv(CItemList* items, const std::string& directory, ICsvExportHost& h
     Directory dir;
     dir.fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0) {
-        ShowError(kMsgSaveFailed);
+        SaveFailed(directory, errno);
         return false;
     }
     for (size_t i = 0; i < records.size();) {
@@ -350,7 +328,7 @@ bool ExportCsv(CItemList* items, const std::string& directory, ICsvExportHost& h
                 ++count;
             base = r.kind;
         }
-        Step step = WriteOne(dir.fd, base, CsvFileText(records, i, count), host);
+        Step step = WriteOne(dir.fd, directory, base, CsvFileText(records, i, count), host);
         if (step == failed)
             return false;
         if (step == cancelled)

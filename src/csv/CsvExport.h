@@ -8,9 +8,11 @@
 // carriage return, cells are separated by ",", empty cells at the end of a
 // row are left out.
 //
-// Files are only ever written inside the chosen directory: names lose
-// spaces, the characters \ / : * ? < > | and control characters, "." and
-// ".." are never taken, and a symbolic link is never written through.
+// Files are written inside the chosen directory: names lose spaces, the
+// characters \ / : * ? < > | and control characters, and "." and ".." are
+// never taken. Each file goes through the program's save routine
+// (platform/SaveFile.h): a link in the directory keeps pointing where it
+// did, and the file it points to is replaced.
 
 #include "items/CTelvaObject.h"
 
@@ -29,6 +31,12 @@ public:
     virtual Answer AskExistingFile(std::string& name) = 0;
     // Writing a file failed.
     virtual void Beep() {}
+    // The file `name` was written; `replaced`: over a file that was there.
+    virtual void Saved(const std::string& name, bool replaced)
+    {
+        (void)name;
+        (void)replaced;
+    }
 };
 
 // One list or matrix to export.
@@ -54,8 +62,10 @@ std::string CleanCsvFileName(const std::string& name);
 
 // Exports the items into `directory`. Nothing exportable shows 6310; a file
 // that cannot be created shows 6033 and ends the export; a failed write
-// beeps and ends it. Files written before a failure stay. True when the
-// export ran to its end (also when the user skipped files or cancelled).
+// beeps, shows 6033 and ends it (6033 names the file and the reason). An
+// existing file that may not be replaced is offered again after 6033 says
+// why. Files written before a failure stay. True when the export ran to
+// its end (also when the user skipped files or cancelled).
 bool ExportCsv(CItemList* items, const std::string& directory, ICsvExportHost& host);
 
 // The text of one file: the records [first, first + count) of one list

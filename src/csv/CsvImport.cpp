@@ -9,6 +9,7 @@
 #include "items/familyc/CCaptureChannel.h"
 #include "items/familyc/CTelvaObject5Link.h"
 #include "items/familyc/FamilyCTypes.h"
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 
@@ -45,6 +46,7 @@ bool IsEmpty(const Element& e)
 
 // The checked cells, row by row, padded to the widest row.
 struct Grid {
+    std::string source; // the file's name for messages ("" for bytes in memory)
     int rows = 0;
     int columns = 0;
     std::vector<Element> cells; // rows x columns, row-major
@@ -55,6 +57,7 @@ struct Grid {
 // lose it) rather than a column not asked for.
 bool ReadGrid(CCsvReader& reader, size_t limit, bool strict, const std::string& source, Grid& grid)
 {
+    grid.source = source;
     std::vector<std::vector<Element>> rows;
     std::vector<std::string> cells;
     int row = 0;
@@ -64,20 +67,20 @@ bool ReadGrid(CCsvReader& reader, size_t limit, bool strict, const std::string& 
         if (result == CCsvReader::endOfFile)
             break;
         if (result == CCsvReader::readError) {
-            ShowError(kMsgCannotLoad, source.c_str());
+            ShowFileError(kMsgCannotLoad, source, reader.ReadError());
             return false;
         }
         ++row;
         if (row > kCsvMaxRows) {
             // Values past the last row a list or matrix holds would be lost.
             if (reader.RowHadValues()) {
-                ShowCsvError(row, 0);
+                ShowCsvError(row, 0, source);
                 return false;
             }
             continue;
         }
         if (result == CCsvReader::cellTooLong) {
-            ShowCsvError(row, reader.ErrorColumn());
+            ShowCsvError(row, reader.ErrorColumn(), source);
             return false;
         }
         std::vector<Element> elements;
@@ -85,20 +88,20 @@ bool ReadGrid(CCsvReader& reader, size_t limit, bool strict, const std::string& 
         for (size_t j = 0; j < cells.size(); ++j) {
             Element e = EmptyMarker();
             if (!cells[j].empty() && !CsvElementFromCell(cells[j], e.data())) {
-                ShowCsvError(row, static_cast<int>(j + 1));
+                ShowCsvError(row, static_cast<int>(j + 1), source);
                 return false;
             }
             elements.push_back(e);
         }
         if (strict && reader.ColumnBeyondLimit() > 0) {
-            ShowCsvError(row, reader.ColumnBeyondLimit());
+            ShowCsvError(row, reader.ColumnBeyondLimit(), source);
             return false;
         }
         columns = std::max(columns, elements.size());
         rows.push_back(std::move(elements));
     }
     if (rows.empty() || columns == 0) {
-        ShowCsvError(1, 0);
+        ShowCsvError(1, 0, source);
         return false;
     }
     if (rows.size() * columns >= static_cast<size_t>(kCsvMaxCells)) {
@@ -162,7 +165,7 @@ bool BuildMatrix(const Grid& grid, int number, std::vector<Block>& blocks)
         for (int c = 0; c < columns; ++c) {
             const Element& e = grid.At(r, c);
             if (IsEmpty(e)) {
-                ShowCsvError(r + 1, c + 1);
+                ShowCsvError(r + 1, c + 1, grid.source);
                 return false;
             }
             std::memcpy(b.data.data() + 16 + kElement * (static_cast<size_t>(r) * columns + c), e.data(), kElement);
@@ -189,7 +192,7 @@ bool BuildList(const Grid& grid, int column, int fileNumber, int listNumber, std
     for (int r = 0; r < n; ++r) {
         const Element& e = grid.At(r, column);
         if (IsEmpty(e)) {
-            ShowCsvError(r + 1, 0);
+            ShowCsvError(r + 1, 0, grid.source);
             return false;
         }
         std::memcpy(b.data.data() + 14 + kElement * static_cast<size_t>(r), e.data(), kElement);
@@ -265,7 +268,7 @@ CItemList* ImportCsvFile(const std::string& path, const CsvImportTarget& target)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
-        ShowError(kMsgCannotOpen, path.c_str());
+        ShowFileError(kMsgCannotOpen, path, errno);
         return nullptr;
     }
     CCsvReader reader(file.get());

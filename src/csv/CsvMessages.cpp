@@ -1,5 +1,6 @@
 #include "csv/CsvMessages.h"
 
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
@@ -17,11 +18,13 @@ std::string FormatNumber(const char* format, int value)
 
 } // namespace
 
-void ShowCsvError(int row, int column)
+void ShowCsvError(int row, int column, const std::string& file)
 {
     std::string text = FormatNumber(LoadText("csv.error.row"), row);
     if (column > 0)
         text += FormatNumber(LoadText("csv.error.column"), column);
+    if (!file.empty())
+        text += "\n" + FileMessageDetail(file, 0);
     if (IMessageHandler* handler = GetMessageHandler()) {
         handler->Show(MessageKind::Error, kMsgCsvError, text, MB_OK);
         return;

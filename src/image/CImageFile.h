@@ -55,14 +55,15 @@ public:
     virtual bool ReplaceBitmap(CDibBlock block);
 
 protected:
-    // Replaces the file at path with bytes. The bytes go to a temporary
-    // file in the same directory first, which is renamed over the old file
-    // only when everything was written, so a failed save never destroys
-    // the previous file. Cannot create: "Nejde otevřít± %s" (6000);
-    // write or rename error: "Nejde uložit ± %s" (6002).
+    // Replaces the file at path with bytes through the program's save
+    // routine (platform/SaveFile.h): a failed save never destroys the
+    // previous file. Cannot create: "Nejde otevřít± %s" (6000); a file
+    // that may not be replaced, a write or rename error: "Nejde uložit ±
+    // %s" (6002); each with the reason.
     static bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
-    // Reads the whole file at path into bytes. Cannot open: 6000. Read
-    // error or a file larger than maxSize: "Nejde zavést ± %s" (6001).
+    // Reads the whole file at path into bytes; a FIFO or device as far as
+    // it goes. Cannot open: 6000. Read error or more than maxSize bytes:
+    // "Nejde zavést ± %s" (6001). With the reason.
     static bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& bytes);
 
 private:

@@ -3,7 +3,6 @@
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -19,6 +18,10 @@ constexpr bool kCheckSums = false;
 #else
 constexpr bool kCheckSums = true;
 #endif
+
+// How far Remaining looks ahead in an input of unknown size: beyond the
+// largest part a reader checks for (a 16 MiB block with its framing).
+constexpr uint64_t kLookAhead = (16u << 20) + (64u << 10);
 
 uint8_t ByteSum(const uint8_t* bytes, uint32_t n)
 {
@@ -49,13 +52,7 @@ void CRawItemFile::Close()
 
 uint64_t CRawItemFile::Remaining()
 {
-    struct stat st {};
-    if (!m_file || fstat(fileno(m_file), &st) != 0)
-        return 0;
-    long pos = std::ftell(m_file);
-    if (pos < 0 || st.st_size < pos)
-        return 0;
-    return static_cast<uint64_t>(st.st_size - pos);
+    return InputRemaining(kLookAhead);
 }
 
 bool CRawItemFile::AtEnd()
@@ -174,10 +171,8 @@ bool CRawItemFile::Read(void* buffer, uint32_t n, uint32_t* count)
 {
     if (count)
         *count = 0;
-    if (!m_file)
-        return ReadFailed();
-    size_t got = n ? std::fread(buffer, 1, n, m_file) : 0;
-    if (got < n && std::ferror(m_file))
+    size_t got = 0;
+    if (!ReadInput(buffer, n, &got))
         return ReadFailed();
     if (count)
         *count = static_cast<uint32_t>(got);

@@ -21,8 +21,10 @@ public:
     void Close();
     // Saving through a temporary file (CommitSave, AbandonSave), as CTextFile.
     bool CreateForSave(const std::string& fileName);
-    // Bytes left to read from the current position (0 when unknown), so
-    // that sizes taken from the file can be checked before allocating.
+    // Bytes left to read from the current position, so that sizes taken
+    // from the file can be checked before allocating. For an input of
+    // unknown size (a FIFO, a device) the bytes that are there, read ahead
+    // up to a little more than the largest block.
     uint64_t Remaining();
     // Reads a packet of n bytes of which the first `already` are in the
     // buffer (and ':' was read) when already > 0.

@@ -1,16 +1,43 @@
 #include "items/CTextFile.h"
 
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+
+namespace {
+
+
+// Makes room for `needed` bytes: by doubling, but never beyond the longest
+// line taken (a string's own growth would double past it).
+void GrowLine(std::string& line, size_t needed)
+{
+    if (needed <= line.capacity())
+        return;
+    size_t want = std::min<size_t>(std::max(needed, 2 * line.capacity()), CTextFile::kMaxLineBytes);
+    if (want >= 2 * line.capacity()) {
+        line.reserve(want);
+        return;
+    }
+    std::string bigger;
+    bigger.reserve(want);
+    bigger = line;
+    line.swap(bigger);
+}
+
+} // namespace
 
 bool CTextFile::Open(const std::string& fileName, OpenMode mode)
 {
     m_lineCounter = 0;
     m_blockBytes = 0;
     m_readPos = m_fill = kBufferSize;
+    // The line buffer reads ahead; a position taken behind it must still
+    // be there in a stream.
+    SetInputLookBehind(kBufferSize);
     return OpenFile(fileName, mode == modeRead);
 }
 
@@ -29,10 +56,30 @@ void CTextFile::Close()
 
 uint64_t CTextFile::GetFileSize()
 {
-    struct stat st {};
-    if (!m_file || fstat(fileno(m_file), &st) != 0 || st.st_size < 0)
-        return 0;
-    return static_cast<uint64_t>(st.st_size);
+    return InputSize();
+}
+
+uint64_t CTextFile::GetBytesLeft(uint64_t window)
+{
+    uint64_t unread = m_readPos < m_fill ? m_fill - m_readPos : 0;
+    return unread + InputRemaining(window > unread ? window - unread : 0);
+}
+
+void CTextFile::ShowLineError(int lineNumber)
+{
+    if (m_failureShown)
+        return;
+    ShowErrorWith(FileMessageDetail(m_fileName, 0), kMsgFixLine, lineNumber);
+    m_failureShown = true;
+}
+
+bool CTextFile::LineTooLong()
+{
+    ++m_lineCounter;
+    ShowErrorWith(FileMessageDetail(m_fileName, kErrorLineTooLong), kMsgFixLine, m_lineCounter);
+    m_failureShown = true;
+    m_readPos = m_fill = kBufferSize;
+    return false;
 }
 
 bool CTextFile::ChargeBlockBytes(uint64_t bytes)
@@ -46,8 +93,10 @@ bool CTextFile::ChargeBlockBytes(uint64_t bytes)
 
 bool CTextFile::Flush()
 {
+    errno = 0;
     if (!m_file || std::fflush(m_file) != 0) {
-        ShowError(kMsgCannotSave, m_fileName.c_str());
+        ShowFileError(kMsgCannotSave, m_fileName, m_file ? errno : 0);
+        m_failureShown = true;
         return false;
     }
     return true;
@@ -56,14 +105,16 @@ bool CTextFile::Flush()
 bool CTextFile::ReadLine(std::string& line)
 {
     line.clear();
+    if (m_failureShown)
+        return false;
     if (!m_file)
         return ReadFailed();
     for (;;) {
         if (m_readPos >= m_fill) {
             if (m_fill < kBufferSize)
                 break;  // the last read came short: end of file
-            size_t got = std::fread(m_buffer, 1, kBufferSize, m_file);
-            if (got < kBufferSize && std::ferror(m_file)) {
+            size_t got = 0;
+            if (!ReadInput(m_buffer, kBufferSize, &got)) {
                 m_readPos = m_fill = kBufferSize;
                 return ReadFailed();
             }
@@ -76,6 +127,12 @@ bool CTextFile::ReadLine(std::string& line)
         size_t avail = m_fill - m_readPos;
         const void* lf = std::memchr(start, '\n', avail);
         size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) + 1 : avail;
+        if (line.size() + take > kMaxLineBytes) {
+            line.clear();
+            line.shrink_to_fit();
+            return LineTooLong();
+        }
+        GrowLine(line, line.size() + take);
         line.append(start, take);
         m_readPos = static_cast<uint16_t>(m_readPos + take);
         if (lf)
@@ -117,8 +174,8 @@ bool CTextFile::Read(void* buffer, uint32_t n, uint32_t* count)
         done = take;
     }
     if (done < n) {
-        size_t got = std::fread(out + done, 1, n - done, m_file);
-        if (got < n - done && std::ferror(m_file))
+        size_t got = 0;
+        if (!ReadInput(out + done, n - done, &got))
             return ReadFailed();
         done += static_cast<uint32_t>(got);
     }
@@ -131,22 +188,28 @@ bool CTextFile::Rewind()
 {
     m_readPos = m_fill = kBufferSize;
     m_lineCounter = 0;
-    if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0) {
+    if (!SeekInput(0)) {
         ShowError(kMsgFindFailed, m_fileName.c_str());
+        m_failureShown = true;
         return false;
     }
-    std::clearerr(m_file);
+    // A stream goes back to its start once (after the first lines have
+    // told what kind of file it is); it need not keep its bytes after that.
+    KeepNoInput();
     return true;
 }
 
 bool CTextFile::GetReadPosition(uint32_t* position, int* lineNumber)
 {
-    long pos = m_file ? std::ftell(m_file) : -1;
-    if (pos < 0) {
+    uint64_t pos = 0;
+    if (!TellInput(&pos)) {
         ShowError(kMsgFindFailed, m_fileName.c_str());
+        m_failureShown = true;
         return false;
     }
-    long unread = m_readPos < m_fill ? m_fill - m_readPos : 0;
+    uint64_t unread = m_readPos < m_fill ? m_fill - m_readPos : 0;
+    // The reader may come back here.
+    KeepInputFrom(pos - unread);
     if (position)
         *position = static_cast<uint32_t>(pos - unread);
     if (lineNumber)
@@ -157,11 +220,11 @@ bool CTextFile::GetReadPosition(uint32_t* position, int* lineNumber)
 bool CTextFile::SetReadPosition(uint32_t position, int lineNumber)
 {
     m_readPos = m_fill = kBufferSize;
-    if (!m_file || std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0) {
+    if (!SeekInput(position)) {
         ShowError(kMsgFindFailed, m_fileName.c_str());
+        m_failureShown = true;
         return false;
     }
-    std::clearerr(m_file);
     m_lineCounter = lineNumber;
     return true;
 }

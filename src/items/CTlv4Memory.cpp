@@ -98,9 +98,9 @@ bool CTlv4Memory::ReadDataRecords(CTextFile* reader, int* count)
     int header = GetHeaderCount() - 1;
     uint32_t capacity = GetCapacity(header);
     int parts = PartCount(capacity);
-    // Two digits per byte must be in the file; a capacity beyond that
-    // cannot be filled, so nothing is allocated for it.
-    if (static_cast<uint64_t>(capacity) * 2 > reader->GetFileSize() + 4)
+    // Two digits per byte must be in the rest of the file; a capacity
+    // beyond that cannot be filled, so nothing is allocated for it.
+    if (static_cast<uint64_t>(capacity) * 2 > reader->GetBytesLeft(uint64_t{capacity} * 2) + 4)
         return false;
 
     std::vector<uint8_t> bytes;

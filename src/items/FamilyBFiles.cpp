@@ -17,7 +17,7 @@ constexpr uint16_t kHeader = CTelvaObject4::kHeaderSize;
 
 CItemList* CatalogFailed(CTextFile* reader, CTelvaObject* item, CItemList* list)
 {
-    ShowError(kMsgFixLine, reader->GetLineNumber());
+    reader->ShowLineError(reader->GetLineNumber());
     delete item;
     DestroyList(list);
     return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/AppSettings.h"
 
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/MessageIds.h"
@@ -212,8 +213,9 @@ bool CAppSettings::Save(const std::string& path,
     Write(profile);
     if (more)
         more(profile);
-    if (!profile.Save()) {
-        ShowError(kMsgSettingsNotSaved, path.c_str());
+    int error = 0;
+    if (!profile.Save(&error)) {
+        ShowFileError(kMsgSettingsNotSaved, path, error);
         return false;
     }
     return true;

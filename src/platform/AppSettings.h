@@ -53,7 +53,7 @@ public:
     // Writes the values into the settings file at path, keeping whatever else
     // the file holds; `more` may add keys of other parts of the program to
     // the same file. When the location cannot be written, shows message 6050
-    // once and returns false.
+    // (with the reason) once and returns false.
     bool Save(const std::string& path,
               const std::function<void(CProfile&)>& more = {}) const;
 

@@ -49,6 +49,9 @@
     X(kMsgRawOneBackup, 6952)       /* one backup, as the last item */        \
     X(kMsgUnsoundItem, 6953)        /* blocks do not match the headers */     \
     X(kMsgClassSetInCatalog, 6960)                                            \
+    X(kMsgOtherError, 6950)         /* "systémová chyba %d" */                \
+    X(kMsgFileLine, 6954)           /* "Soubor: %s" */                        \
+    X(kMsgReasonLine, 6955)         /* "Důvod: %s" */                         \
     X(kStrRawExtension, 5010)       /* ".tlv" */                              \
     X(kStrCatalogExtension, 5011)   /* ".cat" */                              \
     X(kStrModelLineRk, 40430)       /* "rk-3100/5600" */                      \

@@ -12,6 +12,18 @@ IMessageHandler* g_handler = nullptr;
 
 constexpr size_t kMaxMessage = 1024;
 
+// Cuts the text to the limit, before a character whose bytes would not all
+// fit: a message box would show half a Czech letter as a replacement sign.
+size_t CutLength(const char* text, size_t length)
+{
+    if (length <= kMaxMessage)
+        return length;
+    size_t cut = kMaxMessage;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
 std::string FormatV(long id, va_list args)
 {
     // A few bytes beyond the limit, so a cut can tell whether it falls
@@ -21,13 +33,8 @@ std::string FormatV(long id, va_list args)
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     if (n < 0)
         return format;
-    size_t length = std::min<size_t>(static_cast<size_t>(n), kMaxMessage);
-    // Cut before a character whose bytes would not all fit: a message box
-    // would show half a Czech letter as a replacement sign.
-    if (static_cast<size_t>(n) > kMaxMessage)
-        while (length > 0 && (static_cast<unsigned char>(buffer[length]) & 0xC0) == 0x80)
-            --length;
-    return std::string(buffer, length);
+    size_t length = std::min<size_t>(static_cast<size_t>(n), kMaxMessage + 1);
+    return std::string(buffer, CutLength(buffer, length));
 }
 
 int Deliver(MessageKind kind, long id, const std::string& text, int buttons)
@@ -58,6 +65,21 @@ int ShowError(long id, ...)
     va_start(args, id);
     std::string text = FormatV(id, args);
     va_end(args);
+    return Deliver(MessageKind::Error, id, text, MB_OK);
+}
+
+int ShowErrorWith(const std::string& more, long id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    std::string text = FormatV(id, args);
+    va_end(args);
+    if (!more.empty()) {
+        text += '\n';
+        text += more;
+        // The addition may name a long path; the whole stays within the limit.
+        text.resize(CutLength(text.c_str(), text.size()));
+    }
     return Deliver(MessageKind::Error, id, text, MB_OK);
 }
 

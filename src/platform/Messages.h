@@ -44,5 +44,10 @@ int AskQuestion(long id, int buttons, ...);
 // Information with the caller's buttons.
 int ShowInfo(long id, int buttons, ...);
 
+// As ShowError, with `more` (when not empty) as further lines below the
+// text of string id: the message keeps its own text, the addition says
+// which file and why.
+int ShowErrorWith(const std::string& more, long id, ...);
+
 // The formatted text of string id (what the routines above show).
 std::string FormatMessage(long id, ...);

@@ -1,11 +1,13 @@
 #include "platform/Profile.h"
 
+#include "platform/ReadAll.h"
+#include "platform/SaveFile.h"
+
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +24,23 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-bool SameName(const std::string& a, const std::string& b)
+bool IsBlank(char c)
 {
-    // Profile section and key names ignore capitalisation.
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+// Section and key names ignore the case of A-Z.
+std::string Folded(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+std::atomic<uint64_t> g_fileReads{0};
+std::atomic<uint64_t> g_nameComparisons{0};
 
 // True when the text can stand in one line of the file without changing
 // its structure (no line break, none of the separators given).
@@ -67,133 +81,160 @@ std::string CProfile::DefaultPath()
 bool CProfile::Load()
 {
     m_sections.clear();
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in)
+    m_sectionIndex.clear();
+    ++g_fileReads;
+    // Opened without waiting: a FIFO nobody writes would block here, and
+    // neither it nor a device is a settings file.
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     // Nobody writes a megabyte of settings: only that much is read, so a
-    // huge or endless file (a device, one giant line) cannot exhaust memory.
-    std::string text(kMaxFile, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    // giant file (one endless line) cannot exhaust memory.
+    std::string text;
+    int error = 0;
+    bool ok = ReadAll(fd, kMaxFile, text, &error);
+    ::close(fd);
+    if (!ok)
+        return false;
+    Parse(text);
+    return true;
+}
+
+void CProfile::Parse(const std::string& text)
+{
     Section* current = nullptr;
-    for (size_t start = 0; start < text.size();) {
+    size_t start = 0;
+    while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string t = Trim(text.substr(start, end - start));
+        // The line without the blanks around it, as [b, e).
+        size_t b = start, e = end;
         start = end + 1;
-        if (t.empty() || t[0] == ';' || t[0] == '#')
+        while (b < e && IsBlank(text[b]))
+            ++b;
+        while (e > b && IsBlank(text[e - 1]))
+            --e;
+        if (b == e || text[b] == ';' || text[b] == '#')
             continue;
-        if (t[0] == '[') {
-            size_t close = t.find(']');
-            if (close == std::string::npos)
+        if (text[b] == '[') {
+            size_t close = text.find(']', b);
+            if (close == std::string::npos || close >= e)
                 continue;
-            std::string name = Trim(t.substr(1, close - 1));
-            current = &SectionNamed(name);
+            current = &SectionNamed(Trim(text.substr(b + 1, close - b - 1)));
             continue;
         }
-        size_t eq = t.find('=');
-        if (!current || eq == std::string::npos || eq == 0)
+        size_t eq = text.find('=', b);
+        if (!current || eq == std::string::npos || eq >= e || eq == b)
             continue;
-        std::string key = Trim(t.substr(0, eq));
-        std::string value = Trim(t.substr(eq + 1));
-        SetEntry(*current, key, value);
+        SetEntry(*current, Trim(text.substr(b, eq - b)), Trim(text.substr(eq + 1, e - eq - 1)));
+    }
+}
+
+bool CProfile::Save(int* error) const
+{
+    size_t slash = m_path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        MakeDirs(m_path.substr(0, slash));
+    std::string text;
+    for (const auto& s : m_sections) {
+        text += '[';
+        text += s.name;
+        text += "]\n";
+        for (const auto& [k, v] : s.entries) {
+            text += k;
+            text += '=';
+            text += v;
+            text += '\n';
+        }
+        text += '\n';
+    }
+    CSaveFile save;
+    if (!SaveWholeFile(save, m_path, text.data(), text.size())) {
+        if (error)
+            *error = save.Error();
+        return false;
     }
     return true;
 }
 
-bool CProfile::Save() const
+uint64_t CProfile::FileReads()
 {
-    // A settings file that is a link (kept with the user's other dotfiles)
-    // stays a link: the file it points to is replaced, not the link.
-    std::string target = m_path;
-    struct stat info {};
-    if (::lstat(m_path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* resolved = ::realpath(m_path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-    size_t slash = target.rfind('/');
-    if (slash != std::string::npos && slash > 0)
-        MakeDirs(target.substr(0, slash));
-    std::string temp = target + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        for (const auto& s : m_sections) {
-            out << '[' << s.name << "]\n";
-            for (const auto& [k, v] : s.entries)
-                out << k << '=' << v << '\n';
-            out << '\n';
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return g_fileReads;
+}
+
+uint64_t CProfile::NameComparisons()
+{
+    return g_nameComparisons;
+}
+
+bool CProfile::NameEqual::operator()(const std::string& a, const std::string& b) const
+{
+    ++g_nameComparisons;
+    return a == b;
 }
 
 const CProfile::Section* CProfile::Find(const std::string& section) const
 {
-    for (const auto& s : m_sections)
-        if (SameName(s.name, section))
-            return &s;
-    return nullptr;
+    auto it = m_sectionIndex.find(Folded(section));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+const std::string* CProfile::FindValue(const std::string& section, const std::string& key) const
+{
+    const Section* s = Find(section);
+    if (!s)
+        return nullptr;
+    auto it = s->index.find(Folded(key));
+    return it == s->index.end() ? nullptr : &s->entries[it->second].second;
 }
 
 CProfile::Section& CProfile::SectionNamed(const std::string& section)
 {
-    for (auto& s : m_sections)
-        if (SameName(s.name, section))
-            return s;
-    m_sections.push_back(Section{section, {}});
+    std::string folded = Folded(section);
+    auto it = m_sectionIndex.find(folded);
+    if (it != m_sectionIndex.end())
+        return m_sections[it->second];
+    m_sectionIndex.emplace(std::move(folded), m_sections.size());
+    m_sections.push_back(Section{section, {}, {}});
     return m_sections.back();
 }
 
 void CProfile::SetEntry(Section& section, const std::string& key, const std::string& value)
 {
-    for (auto& [k, v] : section.entries)
-        if (SameName(k, key)) {
-            v = value;
-            return;
-        }
+    std::string folded = Folded(key);
+    auto it = section.index.find(folded);
+    if (it != section.index.end()) {
+        section.entries[it->second].second = value;
+        return;
+    }
+    section.index.emplace(std::move(folded), section.entries.size());
     section.entries.emplace_back(key, value);
 }
 
 bool CProfile::HasKey(const std::string& section, const std::string& key) const
 {
-    if (const Section* s = Find(section))
-        for (const auto& [k, v] : s->entries)
-            if (SameName(k, key))
-                return true;
-    return false;
+    return FindValue(section, key) != nullptr;
 }
 
 std::string CProfile::GetString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const
 {
-    if (const Section* s = Find(section))
-        for (const auto& [k, v] : s->entries)
-            if (SameName(k, key))
-                return v;
-    return defaultValue;
+    const std::string* value = FindValue(section, key);
+    return value ? *value : defaultValue;
 }
 
 int CProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) const
 {
-    if (!HasKey(section, key))
+    const std::string* v = FindValue(section, key);
+    if (!v)
         return defaultValue;
-    std::string v = GetString(section, key, "");
-    const char* p = v.c_str();
+    const char* p = v->c_str();
     char* end = nullptr;
     errno = 0;
     long n = std::strtol(p, &end, 10);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +103,11 @@ bool CCliProcess::Start(const std::vector<std::string>& args, const CliOptions& 
             ::_exit(126);
         if (options.uid != static_cast<uid_t>(-1) && ::setuid(options.uid) != 0)
             ::_exit(126);
+        if (options.memoryLimit) {
+            rlimit limit{options.memoryLimit, options.memoryLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(126);
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

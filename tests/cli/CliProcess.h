@@ -23,6 +23,7 @@ struct CliOptions {
     gid_t gid = static_cast<gid_t>(-1);
     int stderrFd = -1;                 // standard error goes here instead (a terminal)
     int stdinFd = -1;                  // standard input comes from here instead of `input`
+    unsigned long long memoryLimit = 0; // address space of the process in bytes (0: none)
 };
 
 class CCliProcess {

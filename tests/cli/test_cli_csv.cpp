@@ -55,11 +55,11 @@ TEST(CliCsvImport, BadInputExitsWithTheReasonAndWritesNothing)
         std::string err;  // "" any one line
     };
     const Case cases[] = {
-        {{"csv-import", dir.File("bad.csv"), "--list-file", "1", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 1\n"},
-        {{"csv-import", dir.File("empty.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1\n"},
-        {{"csv-import", dir.File("hole.csv"), "--matrix", "A", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 2\n"},
-        {{"csv-import", dir.File("huge.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1,sloupec 1\n"},
-        {{"csv-import", dir.File("missing.csv"), "--list", "1", out}, 1, "vx380cli: Nejde otevřít± " + dir.File("missing.csv") + "\n"},
+        {{"csv-import", dir.File("bad.csv"), "--list-file", "1", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 1: Soubor: " + dir.File("bad.csv") + "\n"},
+        {{"csv-import", dir.File("empty.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1: Soubor: " + dir.File("empty.csv") + "\n"},
+        {{"csv-import", dir.File("hole.csv"), "--matrix", "A", out}, 1, "vx380cli: Chyba CSV: řádek 2,sloupec 2: Soubor: " + dir.File("hole.csv") + "\n"},
+        {{"csv-import", dir.File("huge.csv"), "--list", "1", out}, 1, "vx380cli: Chyba CSV: řádek 1,sloupec 1: Soubor: " + dir.File("huge.csv") + "\n"},
+        {{"csv-import", dir.File("missing.csv"), "--list", "1", out}, 1, "vx380cli: Nejde otevřít± " + dir.File("missing.csv") + ": Důvod: soubor nebo složka neexistuje\n"},
         {{"csv-import", dir.File("bad.csv"), "--list", "1", dir.File("out.csv")}, 1, ""},
         {{"csv-import", dir.File("bad.csv"), out}, 2, ""},
         {{"csv-import", dir.File("bad.csv"), "--matrix", "27", out}, 2, ""},
@@ -150,7 +150,8 @@ TEST(CliCsvExport, NothingExportableOrNowhereToWrite)
     EXPECT_TRUE(IsOneLineReason(nothing.err)) << nothing.err;
     CliResult nowhere = RunCli({"csv-export", DataFile("familyc/items.cat"), dir.File("missing")});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "vx380cli: Selhalo uložení\n");
+    EXPECT_EQ(nowhere.err, "vx380cli: Selhalo uložení: Soubor: " + dir.File("missing") +
+                               "; Důvod: soubor nebo složka neexistuje\n");
     EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
 }
 

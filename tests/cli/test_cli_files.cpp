@@ -323,26 +323,29 @@ TEST(CliFailures, FilesThatCannotBeUsedExitOneWithTheProgramsMessage)
         std::vector<std::string> args;
         std::string reason;
     };
+    // File messages end with the reason the system gave.
+    const std::string kMissing = ": Důvod: soubor nebo složka neexistuje\n";
+    const std::string kDirectory = ": Důvod: je to složka\n";
     const std::string kNoSuchPort = "vx380cli: Selhání portu COM: Zařízení /dev/vx380-no-such-port neexistuje.; "
                                     "Zkontroluj zapojení kabelu a vybraný port (Link/Port).\n";
     const Case cases[] = {
-        {{"list", dir.File("missing.cat")}, "vx380cli: Nejde otevřít± " + dir.File("missing.cat") + "\n"},
-        {{"show", dir.File("missing.tlv")}, "vx380cli: Nejde otevřít± " + dir.File("missing.tlv") + "\n"},
+        {{"list", dir.File("missing.cat")}, "vx380cli: Nejde otevřít± " + dir.File("missing.cat") + kMissing},
+        {{"show", dir.File("missing.tlv")}, "vx380cli: Nejde otevřít± " + dir.File("missing.tlv") + kMissing},
         {{"list", dir.File("plain.txt")}, "vx380cli: " + dir.File("plain.txt") + " obsahuje chybné rozšíření\n"},
         {{"list", dir.File("garbage.cat")}, ""},
         {{"list", dir.File("garbage.tlv")}, "vx380cli: " + dir.File("garbage.tlv") + " má chybný formát\n"},
         {{"convert", cat, dir.File("out.txt")}, "vx380cli: " + dir.File("out.txt") + " obsahuje chybné rozšíření\n"},
-        {{"convert", cat, dir.File("no/such/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/such/dir/out.cat") + "\n"},
+        {{"convert", cat, dir.File("no/such/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/such/dir/out.cat") + kMissing},
         {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.cat")}, kNoSuchPort},
         {{"send", "--port", "/dev/vx380-no-such-port", "--model", "rk", cat}, kNoSuchPort},
         {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.png")}, kNoSuchPort},
         // OUT is judged before the calculator is waited for.
         {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("out.txt")}, "vx380cli: " + dir.File("out.txt") + " obsahuje chybné rozšíření\n"},
         {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("shot.jpg")}, "vx380cli: " + dir.File("shot.jpg") + " obsahuje chybné rozšíření\n"},
-        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("no/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/dir/out.cat") + "\n"},
+        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("no/dir/out.cat")}, "vx380cli: Nejde otevřít± " + dir.File("no/dir/out.cat") + kMissing},
         // A directory in the way would only fail once everything has come.
-        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("taken.cat")}, "vx380cli: Nejde uložit ± " + dir.File("taken.cat") + "\n"},
-        {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("taken.png")}, "vx380cli: Nejde uložit ± " + dir.File("taken.png") + "\n"},
+        {{"receive", "--port", "/dev/vx380-no-such-port", dir.File("taken.cat")}, "vx380cli: Nejde uložit ± " + dir.File("taken.cat") + kDirectory},
+        {{"capture", "--port", "/dev/vx380-no-such-port", dir.File("taken.png")}, "vx380cli: Nejde uložit ± " + dir.File("taken.png") + kDirectory},
     };
     for (const Case& c : cases) {
         CliResult r = RunCli(c.args);

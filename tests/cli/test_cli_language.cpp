@@ -14,8 +14,8 @@ TEST(CliLanguage, CoreMessagesComeInTheChosenLanguage)
 {
     CTempDir dir;
     const std::string missing = dir.File("missing.cat");
-    const std::string english = "vx380cli: Cannot open " + missing + "\n";
-    const std::string czech = "vx380cli: Nejde otevřít± " + missing + "\n";
+    const std::string english = "vx380cli: Cannot open " + missing + ": Reason: no such file or folder\n";
+    const std::string czech = "vx380cli: Nejde otevřít± " + missing + ": Důvod: soubor nebo složka neexistuje\n";
     const std::string iniEn = dir.File("en.ini"), iniAuto = dir.File("auto.ini");
     std::ofstream(iniEn) << "[Option]\nLanguage=en\n";
     std::ofstream(iniAuto) << "[Option]\nLanguage=auto\n";

@@ -554,7 +554,7 @@ TEST(CliFailures, PermissionDeniedForTheOutputAndThePort)
 
     CliResult output = RunCli({"receive", "--port", port.SlavePath(), locked + "/out.cat"}, options);
     EXPECT_EQ(output.status, 1) << Describe(output);
-    EXPECT_EQ(output.err, "vx380cli: Nejde otevřít± " + locked + "/out.cat\n");
+    EXPECT_EQ(output.err, "vx380cli: Nejde otevřít± " + locked + "/out.cat: Důvod: přístup odepřen\n");
 
     const std::string open = dir.File("open");
     ASSERT_EQ(::mkdir(open.c_str(), 0777), 0);

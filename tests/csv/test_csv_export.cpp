@@ -260,6 +260,7 @@ TEST(CsvExport, ExistingFilesAreAskedAbout)
         {MatrixHeader("MAT_B", size), data},
         {MatrixHeader("MAT_C", size), data},
         {MatrixHeader("MAT_D", size), data},
+        {MatrixHeader("MAT_E", size), data},
     }));
     ASSERT_TRUE(items.list);
     auto file = [&dir](const std::string& name) { return dir + "/" + name; };
@@ -269,6 +270,7 @@ TEST(CsvExport, ExistingFilesAreAskedAbout)
     ASSERT_TRUE(WriteFileBytes(parent.File("secret"), "keep"));
     ASSERT_EQ(symlink(parent.File("secret").c_str(), file("MAT_C.CSV").c_str()), 0);
     ASSERT_TRUE(WriteFileBytes(file("MAT_D.CSV"), "old D"));
+    ASSERT_TRUE(WriteFileBytes(file("MAT_E.CSV"), "old E"));
 
     CScriptedHost host;
     using A = ICsvExportHost;
@@ -276,20 +278,24 @@ TEST(CsvExport, ExistingFilesAreAskedAbout)
         {A::answerSkip, ""},                     // MAT_A: skipped
         {A::answerSave, "VERYLONGFILENAME"},     // MAT_B: shortened and offered again
         {A::answerSave, ""},                     //   VERYLONG.CSV taken
-        {A::answerSave, ""},                     // MAT_C: the link is not written through
-        {A::answerSave, "../up"},                //   cleaned and offered again
+        {A::answerSave, ""},                     // MAT_C: the file the link points to is replaced
+        {A::answerSave, "../up"},                // MAT_D: cleaned and offered again
         {A::answerSave, ""},                     //   ..up taken
-        {A::answerCancel, ""},                   // MAT_D: the export ends
+        {A::answerCancel, ""},                   // MAT_E: the export ends
     };
     ASSERT_TRUE(ExportCsv(items.list, dir, host));
     EXPECT_EQ(host.offered, (std::vector<std::string>{"MAT_A.CSV", "MAT_B.CSV", "VERYLONG.CSV", "MAT_C.CSV",
-                                                       "MAT_C.CSV", "..up", "MAT_D.CSV"}));
+                                                       "MAT_D.CSV", "..up", "MAT_E.CSV"}));
     EXPECT_EQ(ReadFileBytes(file("MAT_A.CSV")), "old A");
     EXPECT_EQ(ReadFileBytes(file("MAT_B.CSV")), "old B");
     EXPECT_EQ(ReadFileBytes(file("VERYLONG.CSV")), "1\r");
     EXPECT_EQ(ReadFileBytes(file("..up")), "1\r");
-    EXPECT_EQ(ReadFileBytes(parent.File("secret")), "keep");
+    EXPECT_EQ(ReadFileBytes(parent.File("secret")), "1\r");
+    struct stat link {};
+    ASSERT_EQ(lstat(file("MAT_C.CSV").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
     EXPECT_EQ(ReadFileBytes(file("MAT_D.CSV")), "old D");
+    EXPECT_EQ(ReadFileBytes(file("MAT_E.CSV")), "old E");
     EXPECT_EQ(Files(parent.Path()), (std::set<std::string>{"out", "secret"}));
 
     // Overwriting an existing writable file under its own name.

@@ -129,7 +129,9 @@ TEST(FamilyCBadCatalog, ValuesThatDoNotFitAreRefusedAtTheirLine)
         Outcome outcome = ReadText(c.text);
         EXPECT_FALSE(outcome.read) << c.what;
         EXPECT_EQ(outcome.ids, std::vector<long>{6006}) << c.what;
-        EXPECT_EQ(outcome.text, "Oprav chybu v řádku " + std::to_string(c.line)) << c.what;
+        EXPECT_EQ(outcome.text.substr(0, outcome.text.find('\n')), "Oprav chybu v řádku " + std::to_string(c.line))
+            << c.what;
+        EXPECT_NE(outcome.text.find("\nSoubor: /"), std::string::npos) << outcome.text;
     }
 }
 

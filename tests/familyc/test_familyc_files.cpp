@@ -216,7 +216,9 @@ TEST(FamilyCFiles, CharactersThatCannotBeReadRefuseTheFileAtTheirLine)
         ListPtr list(ReadCatalogText(Edited(fixture, {edit})));
         EXPECT_FALSE(list) << edit.second;
         ASSERT_EQ(messages.Ids(), std::vector<long>{6006}) << edit.second;
-        EXPECT_EQ(messages.Records()[0].text, FormatMessage(6006, line)) << edit.second;
+        // The stated text first, then the line naming the (temporary) file.
+        const std::string first = FormatMessage(6006, line) + "\nSoubor: ";
+        EXPECT_EQ(messages.Records()[0].text.substr(0, first.size()), first) << edit.second;
     }
 }
 

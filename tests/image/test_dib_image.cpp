@@ -435,11 +435,13 @@ TEST(DibImage, OpenFailures)
     CDibImage image;
     EXPECT_FALSE(image.ReadFromFile(dir.File("missing.bmp")));
     EXPECT_EQ(rec.Ids(), std::vector<long>{6000});
-    EXPECT_EQ(rec.Records()[0].text, "Nejde otevřít± " + dir.File("missing.bmp"));
+    EXPECT_EQ(rec.Records()[0].text, "Nejde otevřít± " + dir.File("missing.bmp") +
+                                         "\nDůvod: soubor nebo složka neexistuje");
 
     rec.Clear();
     EXPECT_FALSE(image.ReadFromFile(dir.Path()));  // a directory
     EXPECT_EQ(rec.Ids(), std::vector<long>{6001});
+    EXPECT_EQ(rec.Records()[0].text, "Nejde zavést ± " + dir.Path() + "\nDůvod: je to složka");
 
     // Only bitmap files can be opened; the others are written only.
     rec.Clear();

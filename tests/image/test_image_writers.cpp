@@ -339,7 +339,8 @@ TEST(ImageWriters, RefusalsKeepTheOldFile)
     rec.Clear();
     EXPECT_FALSE(WriteImage(capture, dir.File("no/such/dir/shot.bmp")));
     EXPECT_EQ(rec.Ids(), std::vector<long>{6000});
-    EXPECT_EQ(rec.Records()[0].text, "Nejde otevřít± " + dir.File("no/such/dir/shot.bmp"));
+    EXPECT_EQ(rec.Records()[0].text,
+              "Nejde otevřít± " + dir.File("no/such/dir/shot.bmp") + "\nDůvod: soubor nebo složka neexistuje");
     rec.Clear();
     EXPECT_FALSE(WriteImage(CDibImage(), dir.File("empty.bmp")));
     EXPECT_EQ(rec.Ids(), std::vector<long>{6002});

@@ -363,7 +363,7 @@ TEST(FamilyBCatalogReader, TextBeyondTheBlockLimitIsRefused)
     ListOwner back(ReadCatalogFile(dir.File("big.cat")));
     EXPECT_EQ(back.list, nullptr);
     ASSERT_EQ(rec.Ids(), std::vector<long>{6006});
-    EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, 13 + 16));
+    EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, 13 + 16) + "\nSoubor: " + dir.File("big.cat"));
 }
 
 TEST(FamilyBCatalogReader, UnicodeTypedForCalculatorCharactersReadsAsThem)
@@ -418,7 +418,7 @@ TEST(FamilyBCatalogReader, CharactersThatCannotBeReadRefuseTheFileAtTheirLine)
         ListOwner back(ReadCatalogFile(dir.File("bad.cat")));
         EXPECT_EQ(back.list, nullptr) << c.line;
         ASSERT_EQ(rec.Ids(), std::vector<long>{6006}) << c.line;
-        EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, c.line));
+        EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, c.line) + "\nSoubor: " + dir.File("bad.cat"));
     }
 }
 
@@ -452,7 +452,8 @@ TEST(FamilyBCatalogReader, MissingKeywordIsTakenFromTheNextRecord)
     ListOwner back(ReadCatalogFile(dir.File("m.cat")));
     EXPECT_EQ(back.list, nullptr);
     ASSERT_EQ(rec.Ids(), std::vector<long>{6006});
-    EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, 15));
+    // The stated text, and the file it is about below it.
+    EXPECT_EQ(rec.Records()[0].text, FormatMessage(6006, 15) + "\nSoubor: " + dir.File("m.cat"));
 }
 
 TEST(FamilyBCatalogReader, FamilyIsDecidedByTheSecondLine)

@@ -1,4 +1,5 @@
 #include "platform/EditBuffer.h"
+#include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -161,10 +162,11 @@ TEST(Profile, EntriesStayOneLineEach)
 
 TEST(Profile, EndlessFileIsReadOnlyInPart)
 {
-    // A device that never ends, or a giant file of one line, gives defaults
-    // without reading it all into memory.
+    // A device that never ends is no settings file (defaults, as for an
+    // unreadable one); a giant file of one line gives defaults without
+    // being read into memory whole.
     CProfile endless("/dev/zero");
-    EXPECT_TRUE(endless.Load());
+    EXPECT_FALSE(endless.Load());
     EXPECT_EQ(endless.GetInt("View", "ToolBar", 1), 1);
 
     CTempDir dir;
@@ -174,6 +176,50 @@ TEST(Profile, EndlessFileIsReadOnlyInPart)
     EXPECT_TRUE(big.Load());
     EXPECT_EQ(big.GetInt("View", "ToolBar", 1), 0);
     EXPECT_EQ(big.GetInt("View", "StatusBar", 1), 1); // beyond the first megabyte
+}
+
+TEST(Profile, AMegabyteOfKeysLoadsInWorkLinearInItsSize)
+{
+    // 40 000 lines, each key twice in another letter case: the second one
+    // replaces the first.
+    CTempDir dir;
+    std::string text = "[Many]\n";
+    const int keys = 20000;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < keys; ++i)
+            text += (pass ? "key" : "KEY") + std::to_string(i) + "=/home/a/value " + std::to_string(pass) + "\n";
+    ASSERT_GE(text.size(), 900000u);
+    ASSERT_LE(text.size(), 1u << 20);
+    WriteFileBytes(dir.File("VX380.INI"), text);
+
+    const uint64_t reads = CProfile::FileReads();
+    const uint64_t compared = CProfile::NameComparisons();
+    CProfile p(dir.File("VX380.INI"));
+    ASSERT_TRUE(p.Load());
+    for (int i = 0; i < keys; ++i)
+        ASSERT_EQ(p.GetString("many", "Key" + std::to_string(i), ""), "/home/a/value 1");
+    EXPECT_EQ(CProfile::FileReads() - reads, 1u);
+    // A few comparisons per line and per look-up; a search through the
+    // keys would make hundreds of millions.
+    EXPECT_LE(CProfile::NameComparisons() - compared, 4u * 3 * keys);
+}
+
+TEST(Profile, AFifoOrDeviceIsNoSettingsFileAndIsNotWaitedFor)
+{
+    CTempDir dir;
+    // Nobody writes this FIFO: an ordinary open for reading would wait.
+    ASSERT_EQ(::mkfifo(dir.File("VX380.INI").c_str(), 0600), 0);
+    CProfile fifo(dir.File("VX380.INI"));
+    EXPECT_FALSE(fifo.Load());
+    EXPECT_EQ(fifo.GetInt("View", "ToolBar", 1), 1);
+    // Nor is it replaced by a save.
+    fifo.WriteInt("View", "ToolBar", 0);
+    int error = 0;
+    EXPECT_FALSE(fifo.Save(&error));
+    EXPECT_EQ(error, kErrorNotRegularFile);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("VX380.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(Profile, SettingsFileThatIsALinkStaysALink)

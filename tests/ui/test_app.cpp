@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 
+#include "platform/Profile.h"
 #include "platform/TickCount.h"
 #include "ui/app/CSingleInstance.h"
 #include "ui/app/CSplashWindow.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 TEST(CommandLine, ArgumentRule)
@@ -116,6 +118,28 @@ TEST(Startup, GarbageSettingsFileStartsWithDefaults)
     CAppSettings back;
     EXPECT_TRUE(back.Load(dir.File("VX380.INI")));
     EXPECT_EQ(back.modelLine, 3);
+}
+
+TEST(Startup, SettingsAreReadOnceAndAFifoGivesTheDefaults)
+{
+    CTempDir dir;
+    // Nobody writes this FIFO: the program must neither wait for it nor
+    // replace it.
+    const std::string path = dir.File("VX380.INI");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    CMessageRecorder messages;
+    const uint64_t reads = CProfile::FileReads();
+    CStartedApp started(path);
+    ASSERT_TRUE(started.started);
+    EXPECT_EQ(CProfile::FileReads() - reads, 1u);
+    EXPECT_EQ(started.Frame()->GetModelLine(), ModelLine::Symbola);
+    started.Exit();
+    ASSERT_EQ(messages.Ids(), std::vector<long>{6050});
+    EXPECT_EQ(messages.Records()[0].text,
+              "Nastavení nelze uložit do souboru " + path + "\nDůvod: není to obyčejný soubor");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(Startup, UnwritableSettingsAtExitReportedOnceAndExitCompletes)

@@ -19,6 +19,7 @@ using namespace FamilyCRecords;
 
 namespace {
 
+
 constexpr uint16_t kHeader = CTelvaObject5::kHeaderSize;
 
 // Reads one line; `end` is set at the end of the file. False on a read
@@ -96,6 +97,13 @@ CItemList* FailRead(CItemList* list, CTelvaObject* item, long message, int line)
     return nullptr;
 }
 
+// Message 6006 for the line, naming the file.
+CItemList* FailLine(CTextFile* reader, CItemList* list, CTelvaObject* item, int line)
+{
+    reader->ShowLineError(line);
+    return FailRead(list, item, 0, 0);
+}
+
 } // namespace
 
 bool HoldsClassSetItems(const CItemList* list)
@@ -145,7 +153,7 @@ CItemList* ReadFamilyCCatalog(CTextFile* reader)
             return FailRead(list, nullptr, 0, 0);
         case Start::endOfFile:
             if (first)
-                return FailRead(list, nullptr, kMsgFixLine, reader->GetLineNumber());
+                return FailLine(reader, list, nullptr, reader->GetLineNumber());
             return list;
         case Start::found:
             break;
@@ -155,20 +163,20 @@ CItemList* ReadFamilyCCatalog(CTextFile* reader)
         std::memset(block, 0xFF, sizeof block);
         int formatLine = 0;
         if (!ReadCommonFields(reader, block, formatLine))
-            return FailRead(list, nullptr, kMsgFixLine, reader->GetLineNumber());
+            return FailLine(reader, list, nullptr, reader->GetLineNumber());
         if (!reader->SetReadPosition(position, lineNumber))
             return FailRead(list, nullptr, 0, 0);
 
         CTelvaObject5* item = CreateFamilyCItem(block, kHeader);
         if (!item)
-            return FailRead(list, nullptr, kMsgFixLine, formatLine);
+            return FailLine(reader, list, nullptr, formatLine);
         if (!item->ReadHeaderRecord(reader, block, kHeader))
-            return FailRead(list, item, kMsgFixLine, reader->GetLineNumber());
+            return FailLine(reader, list, item, reader->GetLineNumber());
         if (item->AppendHeader(block, kHeader, true) < 0)
             return FailRead(list, item, kMsgOutOfMemory, 0);
         uint32_t size = 0;
         if (!item->ReadDataRecord(reader, &size) || !reader->ChargeBlockBytes(item->GetDataBytes()))
-            return FailRead(list, item, kMsgFixLine, reader->GetLineNumber());
+            return FailLine(reader, list, item, reader->GetLineNumber());
 
         CTelvaObject* wrapped = item->WrapForCatalog();
         if (!AddOrMerge(list, wrapped, true)) {

@@ -158,12 +158,13 @@ bool CVx380App::InitInstance(const QStringList& arguments)
     // 3. Settings.
     m_settingsPath = m_options.settingsPath.empty() ? CProfile::DefaultPath()
                                                     : m_options.settingsPath;
-    m_settings.Load(m_settingsPath);
     {
-        // The port settings every transfer reads: device names from the same
-        // file, the port values as read above.
+        // One read of the file: the program's settings, and the port
+        // settings every transfer reads (device names from the same file,
+        // the port values as read for the program).
         CProfile profile(m_settingsPath);
         profile.Load();
+        m_settings.Read(profile);
         CPortSettings& port = CPortSettings::Application();
         port.Load(profile);
         port.SetCommOption(m_settings.FormatCommOption());
