@@ -42,11 +42,11 @@ CHelpWindow::CHelpWindow(QWidget* owner) : QMainWindow(owner, Qt::Window)
 {
     LoadHelpResources();
     setObjectName("helpWindow");
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_pBrowser = new QTextBrowser(this);
     m_pBrowser->setObjectName("helpBrowser");
     m_pBrowser->setOpenExternalLinks(true);
+    m_pBrowser->document()->setDocumentMargin(12);
     QFile css(":/help/help.css");
     if (css.open(QIODevice::ReadOnly))
         m_pBrowser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
