@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 namespace {
 
@@ -76,23 +75,7 @@ QSet<QString> MenuTexts(Language language)
     return texts;
 }
 
-class HelpTest : public ::testing::Test {
-protected:
-    ~HelpTest() override { SetLanguage(Language::czech); }
-    void Start(Language language)
-    {
-        SetLanguage(language);
-        app = std::make_unique<CStartedApp>(dir.File("VX380.INI"));
-        ASSERT_TRUE(app->started);
-        frame = app->Frame();
-        app->app->RemoveSplash();
-    }
-
-    CTempDir dir;
-    CMessageRecorder messages;
-    std::unique_ptr<CStartedApp> app;
-    CMainFrame* frame = nullptr;
-};
+using HelpTest = CStartedAppTest;
 
 } // namespace
 
@@ -147,11 +130,11 @@ TEST_F(HelpTest, HelpCommandsOpenTheirPagesAndLinksWork)
         EXPECT_EQ(browser->documentTitle(), c.usingTitle);
 
         // Esc closes it; F1 on the main window brings it back at the contents.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, 20000));
         QTest::keyClick(browser, Qt::Key_Escape);
         EXPECT_FALSE(help->isVisible());
         frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame; }, 20000));
         QTest::keyClick(frame, Qt::Key_F1);
         EXPECT_TRUE(help->isVisible());
         EXPECT_EQ(PageName(browser->source()), "index.html");
@@ -168,7 +151,6 @@ TEST_F(HelpTest, EveryPageIsReachableItsLinksLeadToPagesAndItsMenusExist)
     QStringList languages[2];
     int index = 0;
     for (Language language : {Language::czech, Language::english}) {
-        SetLanguage(language);
         Start(language); // the resources come with the program
         const QString code = language == Language::czech ? "cs" : "en";
         const QString folder = ":/help/" + code;

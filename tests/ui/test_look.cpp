@@ -12,7 +12,6 @@
 #include "ui/app/MenuTables.h"
 #include "ui/app/Pictures.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -101,22 +100,7 @@ private:
     QString m_name;
 };
 
-class LookTest : public ::testing::Test {
-protected:
-    ~LookTest() override { SetLanguage(Language::czech); }
-    void Start()
-    {
-        app = std::make_unique<CStartedApp>(dir.File("VX380.INI"));
-        ASSERT_TRUE(app->started);
-        frame = app->Frame();
-        app->app->RemoveSplash();
-    }
-
-    CTempDir dir;
-    CMessageRecorder messages;
-    std::unique_ptr<CStartedApp> app;
-    CMainFrame* frame = nullptr;
-};
+using LookTest = CStartedAppTest;
 
 } // namespace
 
@@ -292,8 +276,7 @@ TEST_F(LookTest, AccessKeysCollideOnlyWhereTheMenuTextsFixThem)
 
     std::set<std::string> found;
     for (Language language : {Language::czech, Language::english}) {
-        SetLanguage(language);
-        Start();
+        Start(language);
         const std::string code = language == Language::czech ? "cs" : "en";
         for (int id : {1000, 1002, 1003, 1004}) {
             frame->LoadMenu(id);
