@@ -97,8 +97,9 @@ CMainFrame::CMainFrame(CVx380App* app, QWidget* parent) : QMainWindow(parent), m
     AddCommand(kCmdWindowArrange, [this](int) { ArrangeIcons(); });
     AddCommand(kCmdAppExit, [this](int) { close(); });
     // Help: the program's own pages; F1 opens them at the contents too.
-    AddCommand(kCmdHelpIndex, [this](int) { CHelpWindow::ShowPage(this, CHelpWindow::kContents); });
-    AddCommand(kCmdHelp, [this](int) { CHelpWindow::ShowPage(this, CHelpWindow::kContents); });
+    auto contents = [this](int) { CHelpWindow::ShowPage(this, CHelpWindow::kContents); };
+    AddCommand(kCmdHelpIndex, contents);
+    AddCommand(kCmdHelp, contents);
     AddCommand(kCmdHelpUsing, [this](int) { CHelpWindow::ShowPage(this, CHelpWindow::kUsingHelp); });
 }
 
