@@ -4,6 +4,7 @@
 
 #include "DocViewTestSupport.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "ui/app/CMainFrame.h"
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -107,3 +110,23 @@ inline QStringList ItemTexts(QMenu* menu)
         texts << (action->isSeparator() ? QString("-") : action->text().section('\t', 0, 0));
     return texts;
 }
+
+// A test of the started program on a settings file of its own, speaking
+// the language asked for (Czech again afterwards).
+class CStartedAppTest : public ::testing::Test {
+protected:
+    ~CStartedAppTest() override { SetLanguage(Language::czech); }
+    void Start(Language language = Language::czech)
+    {
+        SetLanguage(language);
+        app = std::make_unique<CStartedApp>(dir.File("VX380.INI"));
+        ASSERT_TRUE(app->started);
+        frame = app->Frame();
+        app->app->RemoveSplash();
+    }
+
+    CTempDir dir;
+    CMessageRecorder messages;
+    std::unique_ptr<CStartedApp> app;
+    CMainFrame* frame = nullptr;
+};

@@ -93,11 +93,10 @@ TEST_F(MainFrameTest, Menu1000WithLaterCommandsDisabled)
 
     // Without document kinds and transfers nothing that needs them works yet.
     for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdFileOpen, kCmdCsvExport, kCmdCsvImport,
-                   kCmdReceive, kCmdScreenCapture, kCmdPort, kCmdViewKeypad, kCmdRecentFileFirst,
-                   kCmdHelpIndex, kCmdHelpUsing})
+                   kCmdReceive, kCmdScreenCapture, kCmdPort, kCmdViewKeypad, kCmdRecentFileFirst})
         EXPECT_FALSE(A(id)->isEnabled()) << id;
     for (int id : {kCmdPrintSetup, kCmdAppExit, kCmdViewToolBar, kCmdViewStatusBar,
-                   kCmdModelLine2, kCmdModelLine3, kCmdAppAbout})
+                   kCmdModelLine2, kCmdModelLine3, kCmdAppAbout, kCmdHelpIndex, kCmdHelpUsing})
         EXPECT_TRUE(A(id)->isEnabled()) << id;
     EXPECT_TRUE(A(kCmdViewToolBar)->isChecked());
     EXPECT_TRUE(A(kCmdViewStatusBar)->isChecked());

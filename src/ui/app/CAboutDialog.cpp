@@ -14,7 +14,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8(LoadText("dlg.3000.caption")));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    icon->setPixmap(ProgramIcon().pixmap(64, 64));
     auto* name = new QLabel(QString::fromUtf8(LoadString(1000)), this);
     name->setObjectName("name");
     auto* version = new QLabel(QString::fromUtf8(LoadText("dlg.3000.version")), this);

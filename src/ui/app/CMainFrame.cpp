@@ -4,6 +4,7 @@
 #include "link/PortSettings.h"
 #include "platform/MessageIds.h"
 #include "platform/StringTable.h"
+#include "ui/app/CHelpWindow.h"
 #include "ui/app/CVx380App.h"
 #include "ui/app/MenuTables.h"
 #include "ui/app/Pictures.h"
@@ -95,6 +96,11 @@ CMainFrame::CMainFrame(CVx380App* app, QWidget* parent) : QMainWindow(parent), m
     AddCommand(kCmdCloseAll, [this](int) { CloseAll(); });
     AddCommand(kCmdWindowArrange, [this](int) { ArrangeIcons(); });
     AddCommand(kCmdAppExit, [this](int) { close(); });
+    // Help: the program's own pages; F1 opens them at the contents too.
+    auto contents = [this](int) { CHelpWindow::ShowPage(this, CHelpWindow::kContents); };
+    AddCommand(kCmdHelpIndex, contents);
+    AddCommand(kCmdHelp, contents);
+    AddCommand(kCmdHelpUsing, [this](int) { CHelpWindow::ShowPage(this, CHelpWindow::kUsingHelp); });
 }
 
 CMainFrame::~CMainFrame()
@@ -158,8 +164,7 @@ QAction* CMainFrame::MakeAction(int id)
     auto* action = new QAction(this);
     action->setObjectName(QString("cmd%1").arg(id));
     action->setData(id);
-    action->setIcon(ToolbarIcon(id));
-    action->setIconVisibleInMenu(false);
+    action->setIcon(CommandIcon(id));
     action->setStatusTip(PromptPart(id, 0));
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, [this, id] {
@@ -360,7 +365,6 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->setObjectName("toolBar1000");
     m_pToolBar->setMovable(false);
     m_pToolBar->setFloatable(false);
-    m_pToolBar->setIconSize(QSize(16, 16));
     m_pToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     for (size_t i = 0; i < g_toolbarButtonCount; ++i) {
         if (g_toolbarButtons[i] == 0)

@@ -4,204 +4,208 @@
 #include "ui/docview/CommandIds.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPolygon>
+#include <QSvgRenderer>
 
-#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+
+// The resources live in a static library: pull them in by name.
+static void LoadPictureResources()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(vx380);
+        return true;
+    }();
+    (void)loaded;
+}
 
 namespace {
 
-constexpr int kSize = 16;
+struct CommandPicture {
+    int command;
+    const char* themeName; // freedesktop icon naming; null: always our own
+    const char* drawing;   // our own SVG in the resources; null: none
+};
 
-const QColor kInk(0, 0, 0);
-const QColor kPaper(255, 255, 255);
-const QColor kBody(64, 72, 96);
-const QColor kScreen(176, 196, 160);
-const QColor kYellow(240, 208, 64);
-const QColor kBlue(0, 64, 192);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(192, 0, 0);
+// The toolbar's commands have a drawing of their own, so they show on a
+// desktop without an icon theme too; menu-only commands show the theme's
+// icon or none.
+const CommandPicture kPictures[] = {
+    {kCmdFileOpen, "document-open", ":/icons/actions/document-open.svg"},
+    {kCmdFileSave, "document-save", ":/icons/actions/document-save.svg"},
+    {kCmdEditCopy, "edit-copy", ":/icons/actions/edit-copy.svg"},
+    {kCmdEditPaste, "edit-paste", ":/icons/actions/edit-paste.svg"},
+    {kCmdFilePrint, "document-print", ":/icons/actions/document-print.svg"},
+    {kCmdAppAbout, "help-about", ":/icons/actions/help-about.svg"},
+    {kCmdReceive, nullptr, ":/icons/actions/receive.svg"},
+    {kCmdScreenCapture, nullptr, ":/icons/actions/capture.svg"},
+    {kCmdSend, nullptr, ":/icons/actions/send.svg"},
+    {kCmdCsvImport, nullptr, ":/icons/actions/csv-import.svg"},
+    {kCmdCsvExport, nullptr, ":/icons/actions/csv-export.svg"},
+    {kCmdNewRk3100, "document-new", nullptr},
+    {kCmdNewSymbola, "document-new", nullptr},
+    {kCmdFileClose, "window-close", nullptr},
+    {kCmdFileSaveAs, "document-save-as", nullptr},
+    {kCmdPrintSetup, "document-page-setup", nullptr},
+    {kCmdPrintPreview, "document-print-preview", nullptr},
+    {kCmdAppExit, "application-exit", nullptr},
+    {kCmdEditCut, "edit-cut", nullptr},
+    {kCmdEditClear, "edit-delete", nullptr},
+    {kCmdEditSelectAll, "edit-select-all", nullptr},
+    {kCmdEditReplace, "edit-find-replace", nullptr},
+    {kCmdHelpIndex, "help-contents", nullptr},
+    {kCmdHelpUsing, "help-faq", nullptr},
+};
 
-// A calculator: body, screen, a grid of keys that grows with the size.
-void DrawCalculator(QPainter& p, QRect r)
+const CommandPicture* FindPicture(int command)
 {
-    p.setPen(kInk);
-    p.setBrush(kBody);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    int margin = std::max(2, r.width() / 10);
-    QRect screen(r.left() + margin, r.top() + margin, r.width() - 2 * margin - 1, r.height() / 3);
-    p.setBrush(kScreen);
-    p.drawRect(screen);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kPaper);
-    const int columns = r.width() >= 24 ? 4 : 2;
-    int pitch = (r.width() - 2 * margin) / columns;
-    int key = std::max(1, pitch * 2 / 3);
-    int keyHeight = std::max(1, key * 2 / 3);
-    int rowPitch = std::max(keyHeight + 1, pitch * 2 / 3 + 1);
-    for (int y = screen.bottom() + margin + 1; y + keyHeight < r.bottom() - margin / 2 + 1;
-         y += rowPitch)
-        for (int c = 0; c < columns; ++c)
-            p.drawRect(r.left() + margin + c * pitch + (pitch - key) / 2, y, key - 1,
-                       keyHeight - 1);
+    for (const CommandPicture& picture : kPictures)
+        if (picture.command == command)
+            return &picture;
+    return nullptr;
 }
 
-void DrawArrow(QPainter& p, QPoint from, QPoint to, const QColor& color)
-{
-    p.setPen(QPen(color, 2));
-    p.drawLine(from, to);
-    QPoint d = to - from;
-    int sx = d.x() > 0 ? 1 : (d.x() < 0 ? -1 : 0);
-    int sy = d.y() > 0 ? 1 : (d.y() < 0 ? -1 : 0);
-    QPolygon head;
-    if (sy != 0)
-        head << to + QPoint(0, sy) << to + QPoint(-3, -2 * sy) << to + QPoint(3, -2 * sy);
-    else
-        head << to + QPoint(sx, 0) << to + QPoint(-2 * sx, -3) << to + QPoint(-2 * sx, 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawPolygon(head);
-}
-
-void DrawPage(QPainter& p, QRect r)
-{
-    p.setPen(kInk);
-    p.setBrush(kPaper);
-    QPolygon page;
-    page << r.topLeft() << QPoint(r.right() - 3, r.top()) << QPoint(r.right(), r.top() + 3)
-         << r.bottomRight() << r.bottomLeft();
-    p.drawPolygon(page);
-}
-
-void DrawTable(QPainter& p, QRect r)
-{
-    DrawPage(p, r);
-    p.setPen(kBlue);
-    for (int y = r.top() + 3; y < r.bottom(); y += 3)
-        p.drawLine(r.left() + 2, y, r.right() - 2, y);
-    p.drawLine(r.center().x(), r.top() + 2, r.center().x(), r.bottom() - 2);
-}
-
-void Draw(int command, QPainter& p)
-{
-    switch (command) {
-    case kCmdFileOpen: { // open: a folder
-        p.setPen(kInk);
-        p.setBrush(kYellow);
-        QPolygon back;
-        back << QPoint(1, 4) << QPoint(5, 4) << QPoint(6, 5) << QPoint(12, 5) << QPoint(12, 13)
-             << QPoint(1, 13);
-        p.drawPolygon(back);
-        p.setBrush(QColor(255, 232, 128));
-        QPolygon front;
-        front << QPoint(3, 8) << QPoint(15, 8) << QPoint(12, 13) << QPoint(1, 13);
-        p.drawPolygon(front);
-        break;
+// An icon drawn from an SVG or taken from the theme, with a disabled form
+// of our own: styles differ in how (and whether) they grey out a picture,
+// and a disabled button must never look like an enabled one.
+class CCommandIconEngine : public QIconEngine {
+public:
+    CCommandIconEngine(QIcon themed, std::shared_ptr<QSvgRenderer> drawing, QString name)
+        : m_themed(std::move(themed)), m_drawing(std::move(drawing)), m_name(std::move(name))
+    {
     }
-    case kCmdFileSave: // save: a diskette
-        p.setPen(kInk);
-        p.setBrush(kBlue);
-        p.drawRect(1, 1, 13, 13);
-        p.setBrush(kPaper);
-        p.drawRect(4, 1, 7, 5);
-        p.setBrush(QColor(192, 192, 192));
-        p.drawRect(3, 9, 9, 5);
-        break;
-    case kCmdEditCopy: // copy: two pages
-        DrawPage(p, QRect(1, 1, 8, 10));
-        DrawPage(p, QRect(6, 5, 8, 10));
-        break;
-    case kCmdEditPaste: // paste: a clipboard with a page
-        p.setPen(kInk);
-        p.setBrush(QColor(160, 112, 48));
-        p.drawRect(1, 2, 10, 12);
-        p.setBrush(QColor(192, 192, 192));
-        p.drawRect(4, 1, 4, 2);
-        DrawPage(p, QRect(7, 6, 7, 9));
-        break;
-    case kCmdFilePrint: // print: a printer
-        p.setPen(kInk);
-        p.setBrush(kPaper);
-        p.drawRect(4, 1, 7, 5);
-        p.setBrush(QColor(160, 160, 160));
-        p.drawRect(1, 6, 13, 6);
-        p.setBrush(kPaper);
-        p.drawRect(3, 10, 9, 4);
-        p.setPen(kGreen);
-        p.drawPoint(12, 8);
-        break;
-    case kCmdReceive: // receive: from the calculator
-        DrawCalculator(p, QRect(0, 1, 8, 14));
-        DrawArrow(p, QPoint(9, 8), QPoint(13, 8), kGreen);
-        break;
-    case kCmdScreenCapture: // screen capture: a screen with a picture
-        p.setPen(kInk);
-        p.setBrush(kScreen);
-        p.drawRect(1, 2, 13, 10);
-        p.setPen(QPen(kInk, 1));
-        p.drawLine(3, 10, 6, 5);
-        p.drawLine(6, 5, 9, 8);
-        p.drawLine(9, 8, 12, 4);
-        p.setBrush(kBody);
-        p.drawRect(5, 12, 5, 2);
-        break;
-    case kCmdSend: // send: to the calculator
-        DrawCalculator(p, QRect(8, 1, 8, 14));
-        DrawArrow(p, QPoint(1, 8), QPoint(5, 8), kRed);
-        break;
-    case kCmdCsvImport: // CSV import: table with an arrow in
-        DrawTable(p, QRect(5, 1, 10, 14));
-        DrawArrow(p, QPoint(0, 8), QPoint(3, 8), kGreen);
-        break;
-    case kCmdCsvExport: // CSV export: table with an arrow out
-        DrawTable(p, QRect(0, 1, 10, 14));
-        DrawArrow(p, QPoint(11, 8), QPoint(13, 8), kRed);
-        break;
-    case kCmdAppAbout: { // about: a question mark
-        p.setPen(QPen(kBlue, 2));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath path;
-        path.moveTo(4.5, 5);
-        path.cubicTo(4.5, 1, 11.5, 1, 11.5, 5);
-        path.cubicTo(11.5, 8, 8, 7.5, 8, 10.5);
-        p.drawPath(path);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kBlue);
-        p.drawRect(7, 12, 2, 2);
-        break;
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (size.isEmpty())
+            return QPixmap();
+        const bool greyed = mode == QIcon::Disabled;
+        auto key = std::make_tuple(size.width(), size.height(), greyed, state == QIcon::On);
+        auto cached = m_cache.find(key);
+        if (cached != m_cache.end())
+            return cached->second;
+        QImage image = Picture(size, state);
+        if (greyed)
+            image = GreyedOut(image);
+        QPixmap pixmap = QPixmap::fromImage(image);
+        m_cache.emplace(key, pixmap);
+        return pixmap;
     }
-    default:
-        break;
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
     }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (!m_themed.isNull())
+            return m_themed.actualSize(size, mode, state);
+        // The drawings are square and scale to any size.
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (!m_themed.isNull())
+            return m_themed.availableSizes(mode, state);
+        return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+                QSize(64, 64), QSize(128, 128), QSize(256, 256)};
+    }
+
+    QString iconName() override { return m_name; }
+    bool isNull() override { return m_themed.isNull() && !m_drawing; }
+    QString key() const override { return QStringLiteral("vx380command"); }
+    QIconEngine* clone() const override
+    {
+        return new CCommandIconEngine(m_themed, m_drawing, m_name);
+    }
+
+private:
+    QImage Picture(const QSize& size, QIcon::State state) const
+    {
+        if (!m_themed.isNull())
+            return m_themed.pixmap(size, QIcon::Normal, state).toImage();
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        if (m_drawing) {
+            // Square, centred in what was asked for.
+            const int side = qMin(size.width(), size.height());
+            QRect target((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+            QPainter painter(&image);
+            m_drawing->render(&painter, target);
+        }
+        return image;
+    }
+
+    QIcon m_themed;
+    std::shared_ptr<QSvgRenderer> m_drawing;
+    QString m_name;
+    std::map<std::tuple<int, int, bool, bool>, QPixmap> m_cache;
+};
+
+QIcon MakeIcon(const char* themeName, const char* drawing)
+{
+    LoadPictureResources();
+    QIcon themed;
+    if (themeName && QIcon::hasThemeIcon(QString::fromLatin1(themeName)))
+        themed = QIcon::fromTheme(QString::fromLatin1(themeName));
+    std::shared_ptr<QSvgRenderer> renderer;
+    if (themed.isNull() && drawing) {
+        renderer = std::make_shared<QSvgRenderer>(QString::fromLatin1(drawing));
+        if (!renderer->isValid())
+            renderer.reset();
+    }
+    if (themed.isNull() && !renderer)
+        return QIcon();
+    return QIcon(new CCommandIconEngine(themed, renderer,
+                                        QString::fromLatin1(themeName ? themeName : "")));
 }
 
 } // namespace
 
-QIcon ToolbarIcon(int command)
+QImage GreyedOut(const QImage& picture)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter p(&pixmap);
-        Draw(command, p);
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb pixel = line[x];
+            // Grey of the same lightness, pulled towards the middle and
+            // half transparent, so it reads as "not now" on light and dark
+            // backgrounds alike.
+            int grey = qGray(pixel);
+            grey = 96 + grey * 3 / 8;
+            line[x] = qRgba(grey, grey, grey, qAlpha(pixel) * 9 / 20);
+        }
     }
-    return QIcon(pixmap);
+    return image;
+}
+
+const char* CommandIconThemeName(int command)
+{
+    const CommandPicture* picture = FindPicture(command);
+    return picture && picture->themeName ? picture->themeName : "";
+}
+
+QIcon CommandIcon(int command)
+{
+    const CommandPicture* picture = FindPicture(command);
+    return picture ? MakeIcon(picture->themeName, picture->drawing) : QIcon();
 }
 
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        int w = size * 5 / 8;
-        DrawCalculator(p, QRect((size - w) / 2, 0, w, size));
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return MakeIcon(nullptr, ":/icons/vx380.svg");
 }
 
 QPixmap StartupPicture()
@@ -216,18 +220,24 @@ QPixmap StartupPicture()
     sky.setColorAt(1, QColor(0, 120, 200));
     p.fillRect(pixmap.rect(), sky);
 
-    DrawCalculator(p, QRect(24, 24, 88, 152));
+    const int iconSide = 152;
+    p.drawPixmap(QRect(8, (height - iconSide) / 2, iconSide, iconSide),
+                 ProgramIcon().pixmap(iconSide, iconSide));
 
-    p.setPen(kPaper);
-    QFont title("DejaVu Sans", 22, QFont::Bold);
+    // The title as large as it fits beside the icon.
+    const QString name = QString::fromUtf8(LoadString(1000));
+    const QRect titleRect(168, 50, width - 180, 50);
+    QFont title("DejaVu Sans", 20, QFont::Bold);
+    while (title.pointSize() > 8 && QFontMetrics(title).horizontalAdvance(name) > titleRect.width())
+        title.setPointSize(title.pointSize() - 1);
+    p.setPen(Qt::white);
     p.setFont(title);
-    p.drawText(QRect(128, 50, width - 140, 50), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromUtf8(LoadString(1000)));
+    p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, name);
     QFont version("DejaVu Sans", 11);
     p.setFont(version);
-    p.drawText(QRect(128, 104, width - 140, 30), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(168, 104, width - 176, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromUtf8(LoadText("dlg.3000.version")));
     p.setPen(QColor(255, 255, 255, 160));
-    p.drawLine(128, 100, width - 24, 100);
+    p.drawLine(168, 100, width - 16, 100);
     return pixmap;
 }
