@@ -2,6 +2,7 @@
 
 #include "calctext/CalcCharset.h"
 #include "cli/CTerminalProgress.h"
+#include "cli/Signals.h"
 #include "platform/StringTable.h"
 #include "platform/MessageIds.h"
 
@@ -63,7 +64,7 @@ bool ReadAnswerLine(std::string& line)
             line += c;
             continue;
         }
-        if (n < 0 && errno == EINTR && !CTerminalProgress::Interrupted())
+        if (n < 0 && errno == EINTR && !Interrupted())
             continue;
         return n == 0 && !line.empty();
     }

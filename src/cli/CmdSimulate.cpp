@@ -1,10 +1,10 @@
 // simulate: a calculator on a pseudo-terminal, to try the program without one.
 
 #include "cli/CTerminalMessages.h"
-#include "cli/CTerminalProgress.h"
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
+#include "cli/Signals.h"
 #include "calctext/ModelLine.h"
 #include "sim/SimulatorScripts.h"
 #include "sim/CCalcSimulator.h"
@@ -155,6 +155,8 @@ int RunSimulate(int argc, char** argv, int first)
         return Failed("cannot wait for the calculator");
     std::atomic<bool> done {false};
     bool ran = false;
+    // The loop below ends the run on a signal, as the script allows.
+    DeferSignals(true);
     if (!sim.Start())
         return Failed("the calculator did not start");
     std::thread waiter([&] {
@@ -166,12 +168,14 @@ int RunSimulate(int argc, char** argv, int first)
 
     bool reported = false;
     for (;;) {
-        if (CTerminalProgress::Interrupted()) {
+        if (Interrupted()) {
             std::fflush(stdout);
             std::fflush(stderr);
             // The script may still be running: end here, the system closes
             // the terminal.
-            std::_Exit(done ? (ran ? kExitOk : kExitFailed) : kExitCancelled);
+            if (done)
+                std::_Exit(ran ? kExitOk : kExitFailed);
+            EndBySignal(false);
         }
         if (done && !reported) {
             waiter.join();

@@ -6,6 +6,7 @@
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
+#include "cli/Signals.h"
 #include "calctext/ModelLine.h"
 #include "image/ImageFormat.h"
 #include "link/CLinkChannel.h"
@@ -132,7 +133,7 @@ bool Terminal()
 // After a transfer that failed: why, in one line.
 int TransferFailed(const CTerminalProgress& progress, uint32_t timeoutMs, const std::string& what)
 {
-    if (progress.TimedOut() && !CTerminalProgress::Interrupted())
+    if (progress.TimedOut() && !Interrupted())
         return Failed(what + ": no end within " + std::to_string(timeoutMs / 1000) + " s");
     return Failed(what + " failed");
 }
@@ -291,8 +292,6 @@ int RunSend(int argc, char** argv, int first)
     progress.Finish();
     if (!ok)
         return TransferFailed(progress, timeoutMs, "send");
-    if (CTerminalProgress::Interrupted())
-        return Failed("");
     if (messages && messages->OverwriteCancelled())
         return Failed("send stopped at the overwrite question");
     if (!args.Has("--quiet"))

@@ -2,6 +2,7 @@
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
 #include "cli/Commands.h"
+#include "cli/Signals.h"
 #include "platform/MessageIds.h"
 #include "platform/StringTable.h"
 
@@ -74,10 +75,8 @@ int UsageError(const char* command, const std::string& reason)
 
 int Failed(const std::string& reason)
 {
-    if (CTerminalProgress::Interrupted()) {
-        PrintReason("cancelled");
-        return kExitCancelled;
-    }
+    if (Interrupted())
+        EndBySignal(true);
     if (!ReasonShown())
         PrintReason(reason);
     return kExitFailed;

@@ -16,7 +16,6 @@ enum ExitStatus {
     kExitOk = 0,
     kExitFailed = 1,
     kExitUsage = 2,
-    kExitCancelled = 130,
 };
 
 // What every command knows of itself: its name, the usage line and the
@@ -49,8 +48,8 @@ const CommandInfo* FindCommand(const std::string& name);
 bool ParseCommandArgs(const char* command, CArgs& args, int argc, char** argv, int first, int* status);
 // A usage mistake: "vx380cli CMD: reason (try ...)", status 2.
 int UsageError(const char* command, const std::string& reason);
-// A failed command: prints `reason` unless a message already told why
-// (or "cancelled" after Ctrl+C); status 1 or 130.
+// A failed command: prints `reason` unless a message already told why;
+// status 1. After Ctrl+C it ends the program by the signal instead.
 int Failed(const std::string& reason);
 // --overwrite ask|yes|no into `policy` (left as it is without the option);
 // `ask` (when given) is set when "ask" was named. False for another value.

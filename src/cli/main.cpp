@@ -2,9 +2,9 @@
 // machines without a desktop and for reaching a calculator over SSH.
 
 #include "cli/CTerminalMessages.h"
-#include "cli/CTerminalProgress.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
+#include "cli/Signals.h"
 #include "platform/Language.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -188,8 +188,12 @@ const CommandInfo* FindCommand(const std::string& name)
 
 int main(int argc, char** argv)
 {
+    // From here on a signal ends the run, even one blocked opening the
+    // settings file.
+    InstallSignalHandlers();
     // Every text below, the core's messages too, speaks the chosen language.
     SelectLanguage(CProfile::DefaultPath());
+    SetCancelledText(LoadText("cli.cancelled"));
     if (argc < 2) {
         PrintOverview(stderr);
         return kExitUsage;
@@ -218,7 +222,6 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
-    CTerminalProgress::InstallInterruptHandler();
     CTerminalMessages messages;
     LoadProgramSettings();
     return command->run(argc, argv, 2);

@@ -9,6 +9,7 @@
 #include "items/familyc/CTlv5Matrix.h"
 #include "items/familyc/ModelConversion.h"
 #include "platform/Messages.h"
+#include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -175,7 +176,7 @@ WriteResult WriteFile(int dir, const std::string& name, const std::string& text)
     int fd = -1;
     for (int i = 0; i < 100 && fd < 0; ++i) {
         temp = ".~" + name + "." + std::to_string(::getpid()) + "." + std::to_string(i);
-        fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = CreateTempFileAt(dir, temp.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -193,11 +194,11 @@ WriteResult WriteFile(int dir, const std::string& name, const std::string& text)
     }
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
-        ::unlinkat(dir, temp.c_str(), 0);
+        RemoveTempFileAt(dir, temp.c_str());
         return writeFailed;
     }
-    if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
-        ::unlinkat(dir, temp.c_str(), 0);
+    if (RenameTempFileAt(dir, temp.c_str(), name.c_str()) != 0) {
+        RemoveTempFileAt(dir, temp.c_str());
         return createFailed;
     }
     return written;

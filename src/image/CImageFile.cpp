@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
+#include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -109,7 +110,7 @@ bool CImageFile::WriteWholeFile(const std::string& path, const std::vector<uint8
     std::string pattern = (dir == "/" ? "/" : dir + "/") + "." + base + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = MakeTempFile(name.data());
     if (fd < 0) {
         ShowError(kMsgCannotOpen, path.c_str());
         return false;
@@ -119,9 +120,9 @@ bool CImageFile::WriteWholeFile(const std::string& path, const std::vector<uint8
     ok = ok && WriteAll(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(name.data(), target.c_str()) == 0;
+    ok = ok && RenameTempFile(name.data(), target.c_str()) == 0;
     if (!ok) {
-        ::unlink(name.data());
+        RemoveTempFile(name.data());
         ShowError(kMsgCannotSave, path.c_str());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "items/SaveFile.h"
 
+#include "platform/TempFiles.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,7 @@ FILE* CreateTempBeside(const std::string& target, std::string& tempName)
     std::string pattern = target + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = mkstemp(name.data());
+    int fd = MakeTempFile(name.data());
     if (fd < 0)
         return nullptr;
     // mkstemp makes the file private; give it what the old file had, or
@@ -28,7 +30,7 @@ FILE* CreateTempBeside(const std::string& target, std::string& tempName)
     FILE* file = fdopen(fd, "w+b");
     if (!file) {
         close(fd);
-        unlink(name.data());
+        RemoveTempFile(name.data());
         return nullptr;
     }
     tempName = name.data();
@@ -46,10 +48,10 @@ bool ReplaceWithTemp(FILE* file, const std::string& tempName, const std::string&
         if (std::fclose(file) != 0)
             ok = false;
     }
-    if (ok && std::rename(tempName.c_str(), target.c_str()) != 0)
+    if (ok && RenameTempFile(tempName.c_str(), target.c_str()) != 0)
         ok = false;
     if (!ok)
-        unlink(tempName.c_str());
+        RemoveTempFile(tempName.c_str());
     return ok;
 }
 
@@ -58,5 +60,5 @@ void DiscardTemp(FILE* file, const std::string& tempName)
     if (file)
         std::fclose(file);
     if (!tempName.empty())
-        unlink(tempName.c_str());
+        RemoveTempFile(tempName.c_str());
 }

@@ -315,6 +315,8 @@ std::string FirstPacket(const std::string& rawFile, size_t length)
     return bytes.size() > length ? bytes.substr(1, length) : std::string();
 }
 
+// Ctrl+C or SIGTERM in a transfer: the link ends it as "Storno" does,
+// nothing is written and the status names the signal.
 TEST(CliCancel, CtrlCEndsTheTransferAndLeavesNoFile)
 {
     const std::string header = FirstPacket(DataFile("familyb/values-sample.tlv"), 48);
@@ -323,9 +325,27 @@ TEST(CliCancel, CtrlCEndsTheTransferAndLeavesNoFile)
         const char* what;
         std::vector<std::string> command;
         void (*script)(CStoppingCalculator&, const std::string&);
+        int signal = SIGINT;
     };
     const Case cases[] = {
         {"waiting for the calculator", {"receive"},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AwaitOpen();
+             c.MarkPoint();
+         }},
+        {"SIGTERM waiting for the calculator", {"receive"},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AwaitOpen();
+             c.MarkPoint();
+         },
+         SIGTERM},
+        {"SIGTERM waiting for the calculator's answer", {"send", "--model", "rk", DataFile("familyb/values-sample.cat")},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AnswerRequest().ExpectPacket(48);
+             c.MarkPoint();
+         },
+         SIGTERM},
+        {"capture waiting for the calculator", {"capture"},
          [](CStoppingCalculator& c, const std::string&) {
              c.Sim().AwaitOpen();
              c.MarkPoint();
@@ -352,13 +372,15 @@ TEST(CliCancel, CtrlCEndsTheTransferAndLeavesNoFile)
         std::vector<std::string> args = Args(c.command, FastLink(calculator.Sim().DevicePath()));
         if (c.command[0] == "receive")
             args.push_back(dir.File("out.cat"));
+        if (c.command[0] == "capture")
+            args.push_back(dir.File("out.png"));
         CCliProcess cli;
         ASSERT_TRUE(cli.Start(args));
         ASSERT_TRUE(calculator.WaitForPoint()) << c.what;
-        cli.Signal(SIGINT);
+        cli.Signal(c.signal);
         CliResult r = cli.Wait();
-        EXPECT_EQ(r.status, 130) << c.what << ": " << Describe(r);
-        EXPECT_EQ(r.err, "vx380cli: cancelled\n") << c.what;
+        EXPECT_EQ(r.status, 128 + c.signal) << c.what << ": " << Describe(r);
+        EXPECT_EQ(r.err, "vx380cli: zrušeno\n") << c.what;
         EXPECT_TRUE(DirectoryEntries(dir.Path()).empty()) << c.what;
         calculator.Sim().Finish(0);
     }
