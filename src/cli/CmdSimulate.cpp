@@ -68,6 +68,7 @@ int RunSimulate(int argc, char** argv, int first)
                 {"--model", true},
                 {"--exists", true},
                 {"--speed", true},
+                {"--pace", false},
                 {"--once", false},
                 {"--step-timeout", true}});
     int status = 0;
@@ -108,6 +109,7 @@ int RunSimulate(int argc, char** argv, int first)
 
     CCalcSimulator sim;
     sim.SetStepTimeout(static_cast<int>(stepSeconds * 1000));
+    sim.SetLinePace(args.Has("--pace"));
     std::string what;
     if (args.Has("--screen")) {
         bool colour = args.Has("--colour") || args.Has("--color");

@@ -183,6 +183,37 @@ TEST(CliTransfers, QuietLeavesOutTheSummary)
     EXPECT_EQ(sent.err, "vx380cli: left out: List 2\nvx380cli: left out: V-Window\n");
 }
 
+// At the line's own pace (no timing checked here: the benchmarks time it),
+// a receive (8N1) and a send (the program sends at 8N2) with the simulated
+// calculator go through as before.
+TEST(CliTransfers, ACalculatorAtTheLinesPaceTakesPartAsBefore)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyb/values-sample.tlv");
+    CSimulatorProcess sends({"--send", source, "--pace"});
+    ASSERT_TRUE(sends.Ok());
+    CliResult received =
+        RunCli(Args({"receive", "--quiet", "--baud", "38400"}, Args(FastLink(sends.Device()), {dir.File("got.tlv")})));
+    EXPECT_EQ(sends.Wait().status, 0);
+    EXPECT_EQ(received.status, 0) << Describe(received);
+    EXPECT_EQ(ReadFileBytes(dir.File("got.tlv")), ReadFileBytes(source));
+
+    CSimulatorProcess takes({"--receive", source, "--pace"});
+    ASSERT_TRUE(takes.Ok());
+    CliResult sent = RunCli(
+        Args({"send", "--quiet", "--model", "rk", "--baud", "38400", "--parity", "none"}, Args(FastLink(takes.Device()), {source})));
+    EXPECT_EQ(takes.Wait().status, 0);
+    EXPECT_EQ(sent.status, 0) << Describe(sent);
+
+    struct Format {
+        uint32_t cflag;
+        uint32_t bits;
+    };
+    for (const Format& f : {Format {CS8, 10}, Format {CS8 | CSTOPB, 11}, Format {CS8 | PARENB, 11},
+                            Format {CS7 | PARENB, 10}, Format {CS8 | PARENB | CSTOPB, 12}})
+        EXPECT_EQ(CCalcSimulator::BitsPerByte(f.cflag), f.bits) << f.cflag;
+}
+
 TEST(CliSend, SendsOnlyTheChosenEntries)
 {
     CTempDir dir;
