@@ -1,6 +1,7 @@
 #include "cli/CCsvExportAnswers.h"
 
 #include "cli/CTerminalProgress.h"
+#include "cli/CliText.h"
 #include "platform/StringTable.h"
 
 #include <cstdio>
@@ -10,12 +11,12 @@ ICsvExportHost::Answer CCsvExportAnswers::AskExistingFile(std::string& name)
 {
     const std::string caption = LoadText("dlg.3096.caption");
     if (m_policy == CTerminalMessages::Policy::Yes) {
-        Note(caption + ": " + name + " (replaced)");
+        Note(CliText("cli.csv.replaced", caption.c_str(), name.c_str()));
         return answerSave;
     }
     if (m_policy == CTerminalMessages::Policy::No ||
         (m_policy == CTerminalMessages::Policy::Ask && !m_interactive)) {
-        Note(caption + ": " + name + " (skipped)");
+        Note(CliText("cli.csv.skipped", caption.c_str(), name.c_str()));
         return answerSkip;
     }
     CTerminalProgress::BreakLine();

@@ -2,6 +2,7 @@
 
 #include "calctext/CalcCharset.h"
 #include "cli/Signals.h"
+#include "platform/StringTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,7 +126,7 @@ bool CTerminalProgress::Pump()
 std::string CTerminalProgress::Render(int width) const
 {
     bool units = m_form == ProgressCount::Units;
-    const char* unit = units ? "units" : "B";
+    const char* unit = units ? LoadText("cli.progress.units") : "B";
 
     // The first line is the program's own text, the rest names items in
     // calculator characters.

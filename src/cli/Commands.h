@@ -18,13 +18,13 @@ enum ExitStatus {
     kExitUsage = 2,
 };
 
-// What every command knows of itself: its name, the usage line and the
-// help text shown by --help.
+// What every command knows of itself: its name and the string table keys
+// of its usage line and of the help text shown by --help.
 struct CommandInfo {
     const char* name;
     int (*run)(int argc, char** argv, int first);
-    const char* summary;
-    const char* help;
+    const char* summaryKey;
+    const char* helpKey;
 };
 
 int RunList(int argc, char** argv, int first);
@@ -70,5 +70,3 @@ int ChooseEntries(CCatalog& catalog, const CArgs& args, size_t first, ListPtr* c
 int CheckExistingOut(const CArgs& args, const std::string& out);
 // The entries a conversion left out, one line each on stderr.
 void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family);
-// "1 item", "8 items".
-std::string CountItems(size_t count);
