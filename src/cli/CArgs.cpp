@@ -1,5 +1,7 @@
 #include "cli/CArgs.h"
 
+#include "cli/CliText.h"
+
 const CArgs::Option* CArgs::Find(const std::string& name) const
 {
     for (const Option& option : m_options)
@@ -35,19 +37,19 @@ bool CArgs::Parse(int argc, char** argv, int first)
         }
         const Option* option = Find(name);
         if (!option) {
-            m_error = "unknown option " + name;
+            m_error = CliText("cli.args.unknown", name.c_str());
             return false;
         }
         if (option->takesValue) {
             if (!inlineValue) {
                 if (i + 1 >= argc) {
-                    m_error = "option " + name + " needs a value";
+                    m_error = CliText("cli.args.needsvalue", name.c_str());
                     return false;
                 }
                 value = argv[++i];
             }
         } else if (inlineValue) {
-            m_error = "option " + name + " takes no value";
+            m_error = CliText("cli.args.novalue", name.c_str());
             return false;
         }
         m_given.emplace_back(name, value);

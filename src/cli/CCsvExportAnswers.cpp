@@ -1,6 +1,7 @@
 #include "cli/CCsvExportAnswers.h"
 
 #include "cli/CTerminalProgress.h"
+#include "cli/CliText.h"
 #include "platform/StringTable.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ ICsvExportHost::Answer CCsvExportAnswers::AskExistingFile(std::string& name)
     }
     if (m_policy == CTerminalMessages::Policy::No ||
         (m_policy == CTerminalMessages::Policy::Ask && !m_interactive)) {
-        Note(caption + ": " + name + " (skipped)");
+        Note(CliText("cli.csv.skipped", caption.c_str(), name.c_str()));
         return answerSkip;
     }
     CTerminalProgress::BreakLine();
@@ -48,7 +49,7 @@ void CCsvExportAnswers::Saved(const std::string& name, bool replaced)
     m_lastReplaced.clear();
     // Only a file really replaced is reported so.
     if (replaced)
-        Note(LoadText("dlg.3096.caption") + std::string(": ") + name + " (replaced)");
+        Note(CliText("cli.csv.replaced", LoadText("dlg.3096.caption"), name.c_str()));
 }
 
 void CCsvExportAnswers::Beep()

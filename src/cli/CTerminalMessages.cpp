@@ -2,6 +2,8 @@
 
 #include "calctext/CalcCharset.h"
 #include "cli/CTerminalProgress.h"
+#include "cli/CliText.h"
+#include "cli/Signals.h"
 #include "platform/StringTable.h"
 #include "platform/MessageIds.h"
 
@@ -63,7 +65,7 @@ bool ReadAnswerLine(std::string& line)
             line += c;
             continue;
         }
-        if (n < 0 && errno == EINTR && !CTerminalProgress::Interrupted())
+        if (n < 0 && errno == EINTR && !Interrupted())
             continue;
         return n == 0 && !line.empty();
     }
@@ -164,7 +166,7 @@ int CTerminalMessages::Show(MessageKind kind, long id, const std::string& raw, i
     }
     if (id == kMsgOverwrite && m_overwrite != Policy::Ask) {
         bool yes = m_overwrite == Policy::Yes;
-        Note(OneLine(text) + (yes ? " yes" : " no"));
+        Note(OneLine(text) + " " + LoadText(yes ? "cli.answer.yes" : "cli.answer.no"));
         if (buttons == MB_OKCANCEL)
             return yes ? IDOK : IDCANCEL;
         return yes ? IDYES : IDNO;
@@ -178,22 +180,22 @@ int CTerminalMessages::Show(MessageKind kind, long id, const std::string& raw, i
     if (m_interactive)
         return Ask(text, buttons);
     int careful = buttons == MB_YESNO ? IDNO : IDCANCEL;
-    PrintReason(OneLine(text) + " (not asked without a terminal: " + (careful == IDNO ? "no" : "cancel") + ")");
+    PrintReason(OneLine(text) + " " + LoadText(careful == IDNO ? "cli.notasked.no" : "cli.notasked.cancel"));
     return careful;
 }
 
 int CTerminalMessages::Ask(const std::string& text, int buttons)
 {
-    const char* choices = "[y/n/c]";
+    const char* choices = LoadText("cli.choices.yesnocancel");
     switch (buttons) {
     case MB_OK:
-        choices = "[Enter]";
+        choices = LoadText("cli.choices.ok");
         break;
     case MB_OKCANCEL:
-        choices = "[y/c]";
+        choices = LoadText("cli.choices.okcancel");
         break;
     case MB_YESNO:
-        choices = "[y/n]";
+        choices = LoadText("cli.choices.yesno");
         break;
     default:
         break;

@@ -1,22 +1,17 @@
 #include "cli/CTerminalProgress.h"
 
 #include "calctext/CalcCharset.h"
+#include "cli/Signals.h"
+#include "platform/StringTable.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
 CTerminalProgress* g_current = nullptr;
-
-void OnInterrupt(int)
-{
-    g_interrupted = 1;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -66,6 +61,7 @@ int TerminalWidth()
 CTerminalProgress::CTerminalProgress(bool draw) : m_draw(draw)
 {
     g_current = this;
+    DeferSignals(true);
 }
 
 CTerminalProgress::~CTerminalProgress()
@@ -73,23 +69,6 @@ CTerminalProgress::~CTerminalProgress()
     Finish();
     if (g_current == this)
         g_current = nullptr;
-}
-
-void CTerminalProgress::InstallInterruptHandler()
-{
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a question waiting for the terminal gives up on
-    // Ctrl+C. The second Ctrl+C takes the default action and ends the run.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-bool CTerminalProgress::Interrupted()
-{
-    return g_interrupted != 0;
 }
 
 void CTerminalProgress::BreakLine()
@@ -137,7 +116,7 @@ void CTerminalProgress::SetDeadline(uint32_t ms)
 
 bool CTerminalProgress::Pump()
 {
-    if (g_interrupted)
+    if (Interrupted())
         return false;
     if (m_hasDeadline && Clock::now() >= m_deadline)
         m_timedOut = true;
@@ -147,7 +126,7 @@ bool CTerminalProgress::Pump()
 std::string CTerminalProgress::Render(int width) const
 {
     bool units = m_form == ProgressCount::Units;
-    const char* unit = units ? "units" : "B";
+    const char* unit = units ? LoadText("cli.progress.units") : "B";
 
     // The first line is the program's own text, the rest names items in
     // calculator characters.
@@ -232,10 +211,13 @@ void CTerminalProgress::Erase()
 
 void CTerminalProgress::Finish()
 {
-    if (!m_shown)
-        return;
-    // Leave the last state of the bar on the screen.
-    std::fprintf(stderr, "\n");
-    std::fflush(stderr);
-    m_shown = false;
+    if (m_shown) {
+        // Leave the last state of the bar on the screen.
+        std::fprintf(stderr, "\n");
+        std::fflush(stderr);
+        m_shown = false;
+    }
+    DeferSignals(false);
+    if (Interrupted())
+        EndBySignal(true);
 }

@@ -2,9 +2,10 @@
 // The progress of a transfer on a terminal: one line on stderr, redrawn in
 // place, with the transfer's text, a bar, the percentage, the count (bytes,
 // or units while a group of lists travels) and the rate. Without a
-// terminal nothing is drawn. Ctrl+C sets a flag that Pump reports, so the
-// link ends the transfer as the desktop program's "Storno" does: the port
-// is closed (dropping DTR) and nothing is written.
+// terminal nothing is drawn. While it counts, Ctrl+C (or SIGTERM) only sets
+// a flag that Pump reports, so the link ends the transfer as the desktop
+// program's "Storno" does: the port is closed (dropping DTR); Finish then
+// ends the program by the signal, with nothing written (cli/Signals.h).
 
 #include "platform/Progress.h"
 
@@ -32,13 +33,10 @@ public:
     void SetDeadline(uint32_t ms);
     bool TimedOut() const { return m_timedOut; }
 
-    // Ends the bar's line (the transfer is over).
+    // Ends the bar's line (the transfer is over); after a signal, ends the
+    // program.
     void Finish();
 
-    // Ctrl+C handling for the whole run: SIGINT (and SIGTERM) set a flag;
-    // a second Ctrl+C ends the program at once.
-    static void InstallInterruptHandler();
-    static bool Interrupted();
     // Clears the bar of the current progress (if one is drawn) so that a
     // message can be printed; the bar comes back on its next redraw.
     static void BreakLine();

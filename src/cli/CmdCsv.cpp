@@ -4,9 +4,11 @@
 #include "cli/CTerminalMessages.h"
 #include "catalog/CCatalog.h"
 #include "catalog/CatalogFiles.h"
+#include "cli/CliText.h"
 #include "cli/Commands.h"
 #include "csv/CsvExport.h"
 #include "csv/CsvImport.h"
+#include "platform/StringTable.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -42,33 +44,33 @@ int RunCsvImport(int argc, char** argv, int first)
     if (!ParseCommandArgs("csv-import", args, argc, argv, first, &status))
         return status;
     if (args.Operands().size() != 2)
-        return UsageError("csv-import", args.Operands().size() < 2 ? "missing CSV or OUT" : "too many arguments");
+        return UsageError("csv-import", LoadText(args.Operands().size() < 2 ? "cli.missing.csvout" : "cli.args.toomany"));
     int targets = args.Has("--matrix") + args.Has("--list") + args.Has("--list-file");
     if (targets != 1)
-        return UsageError("csv-import", "choose one of --matrix L, --list N and --list-file F");
+        return UsageError("csv-import", LoadText("cli.csv.targets"));
     CsvImportTarget target;
     if (args.Has("--matrix")) {
         target.kind = CsvImportTarget::matrix;
         if (!ParseMatrix(args.Value("--matrix"), &target.matrixNumber))
-            return UsageError("csv-import", "--matrix takes a letter A ... Z or 1 ... 26");
+            return UsageError("csv-import", LoadText("cli.values.matrix"));
         if (args.Has("--file"))
-            return UsageError("csv-import", "--file goes with --list");
+            return UsageError("csv-import", LoadText("cli.csv.filewith"));
     } else if (args.Has("--list")) {
         target.kind = CsvImportTarget::list;
         if (!ParseRange(args.Value("--list"), 1, 20, &target.listNumber))
-            return UsageError("csv-import", "--list takes 1 ... 20");
+            return UsageError("csv-import", LoadText("cli.values.list"));
         if (args.Has("--file") && !ParseRange(args.Value("--file"), 1, 6, &target.listFileNumber))
-            return UsageError("csv-import", "--file takes 1 ... 6");
+            return UsageError("csv-import", LoadText("cli.values.file"));
     } else {
         target.kind = CsvImportTarget::listFile;
         if (!ParseRange(args.Value("--list-file"), 1, 6, &target.listFileNumber))
-            return UsageError("csv-import", "--list-file takes 1 ... 6");
+            return UsageError("csv-import", LoadText("cli.values.listfile"));
         if (args.Has("--file"))
-            return UsageError("csv-import", "--file goes with --list");
+            return UsageError("csv-import", LoadText("cli.csv.filewith"));
     }
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("csv-import", "--overwrite takes ask, yes or no");
+        return UsageError("csv-import", LoadText("cli.values.overwrite"));
     const std::string& csv = args.Operands()[0];
     const std::string& out = args.Operands()[1];
     if (CheckItemFileKind(out) == EItemFileKind::None)
@@ -78,11 +80,11 @@ int RunCsvImport(int argc, char** argv, int first)
 
     ListPtr list(ImportCsvFile(csv, target));
     if (!list)
-        return Failed(csv + " holds no values; nothing written");
+        return Failed(CliText("cli.novalues", csv.c_str()));
     if (list->empty())
-        return Failed(csv + " holds no values; nothing written");
+        return Failed(CliText("cli.novalues", csv.c_str()));
     if (!WriteItemFile(out, list.get()))
-        return Failed("cannot write " + out);
+        return Failed(CliText("cli.cannotwrite", out.c_str()));
     return kExitOk;
 }
 
@@ -93,12 +95,12 @@ int RunCsvExport(int argc, char** argv, int first)
     if (!ParseCommandArgs("csv-export", args, argc, argv, first, &status))
         return status;
     if (args.Operands().size() < 2)
-        return UsageError("csv-export", "missing FILE or DIR");
+        return UsageError("csv-export", LoadText("cli.missing.filedir"));
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     bool interactive = ::isatty(STDIN_FILENO) == 1;
     bool ask = false;
     if (!ParseOverwrite(args, &policy, &ask))
-        return UsageError("csv-export", "--overwrite takes ask, yes or no");
+        return UsageError("csv-export", LoadText("cli.values.overwrite"));
     if (ask)
         interactive = true;
     const std::string& path = args.Operands()[0];
@@ -106,7 +108,7 @@ int RunCsvExport(int argc, char** argv, int first)
 
     CCatalog catalog(ItemFamily::C);
     if (!catalog.Open(path))
-        return Failed("cannot read " + path);
+        return Failed(CliText("cli.cannotread", path.c_str()));
     ListPtr chosen;
     if (int status = ChooseEntries(catalog, args, 2, &chosen))
         return status;
@@ -118,15 +120,15 @@ int RunCsvExport(int argc, char** argv, int first)
         std::vector<std::string> leftOut;
         ListPtr converted(ConvertItems(list, ItemFamily::C, &leftOut, false));
         if (!converted)
-            return Failed("the export to " + directory + " failed");
+            return Failed(CliText("cli.csv.exportfailed", directory.c_str()));
         PrintLeftOut(leftOut, ItemFamily::B);
         chosen = std::move(converted);
         list = chosen.get();
     }
     CCsvExportAnswers answers(policy, interactive);
     if (!ExportCsv(list, directory, answers))
-        return Failed("the export to " + directory + " failed");
+        return Failed(CliText("cli.csv.exportfailed", directory.c_str()));
     if (answers.Cancelled())
-        return Failed("export stopped; the files written so far stay");
+        return Failed(LoadText("cli.csv.stopped"));
     return kExitOk;
 }

@@ -6,10 +6,12 @@
 #include "catalog/CCatalogOutline.h"
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
+#include "cli/CliText.h"
 #include "cli/Commands.h"
 #include "platform/EditBuffer.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
+#include "platform/StringTable.h"
 
 #include <cstdio>
 #include <memory>
@@ -69,12 +71,12 @@ int RunList(int argc, char** argv, int first)
     if (!ParseCommandArgs("list", args, argc, argv, first, &status))
         return status;
     if (args.Operands().size() != 1)
-        return UsageError("list", args.Operands().empty() ? "missing FILE" : "too many arguments");
+        return UsageError("list", LoadText(args.Operands().empty() ? "cli.missing.file" : "cli.args.toomany"));
     const std::string& path = args.Operands()[0];
 
     CCatalog catalog(FallbackFamily());
     if (!catalog.Open(path))
-        return Failed("cannot read " + path);
+        return Failed(CliText("cli.cannotread", path.c_str()));
     CCatalogOutline outline(catalog.Items());
     outline.UnfoldAll();
     size_t width = 1;
@@ -95,12 +97,12 @@ int RunShow(int argc, char** argv, int first)
     if (!ParseCommandArgs("show", args, argc, argv, first, &status))
         return status;
     if (args.Operands().empty())
-        return UsageError("show", "missing FILE");
+        return UsageError("show", LoadText("cli.missing.file"));
     const std::string& path = args.Operands()[0];
 
     CCatalog catalog(FallbackFamily());
     if (!catalog.Open(path))
-        return Failed("cannot read " + path);
+        return Failed(CliText("cli.cannotread", path.c_str()));
     const ItemFamily family = catalog.Family();
     CCatalogOutline tree(catalog.Items());
     tree.UnfoldAll();
@@ -117,7 +119,7 @@ int RunShow(int argc, char** argv, int first)
     for (size_t a = 1; a < args.Operands().size(); ++a) {
         std::vector<size_t> found = FindLines(tree, family, args.Operands()[a]);
         if (found.empty())
-            return Failed("no entry " + args.Operands()[a] + " in " + path);
+            return Failed(CliText("cli.noentry", args.Operands()[a].c_str(), path.c_str()));
         for (size_t index : found)
             for (size_t leaf : tree.Leaves(index))
                 leaves.push_back(leaf);
@@ -138,7 +140,7 @@ int RunShow(int argc, char** argv, int first)
     if (shown.empty()) {
         if (!leaves.empty())
             ShowError(kMsgNoTextForm, UnicodeName(tree.Lines()[leaves.front()], family).c_str());
-        return Failed(path + " holds nothing to show");
+        return Failed(CliText("cli.nothingtoshow", path.c_str()));
     }
     for (size_t index : shown) {
         const CCatalogOutline::Line& line = tree.Lines()[index];
@@ -157,18 +159,18 @@ int RunConvert(int argc, char** argv, int first)
     if (!ParseCommandArgs("convert", args, argc, argv, first, &status))
         return status;
     if (args.Operands().size() != 2)
-        return UsageError("convert", args.Operands().size() < 2 ? "missing IN or OUT" : "too many arguments");
+        return UsageError("convert", LoadText(args.Operands().size() < 2 ? "cli.missing.inout" : "cli.args.toomany"));
     const std::string& in = args.Operands()[0];
     const std::string& out = args.Operands()[1];
     int target = 0;
     if (args.Has("--model")) {
         target = ParseModelLine(args.Value("--model"));
         if (!target)
-            return UsageError("convert", "--model takes rk or symbola");
+            return UsageError("convert", LoadText("cli.values.model"));
     }
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("convert", "--overwrite takes ask, yes or no");
+        return UsageError("convert", LoadText("cli.values.overwrite"));
     if (CheckItemFileKind(out) == EItemFileKind::None)
         return Failed("");
     if (int refused = CheckExistingOut(args, out))
@@ -176,17 +178,17 @@ int RunConvert(int argc, char** argv, int first)
 
     CCatalog catalog(FallbackFamily());
     if (!catalog.Open(in))
-        return Failed("cannot read " + in);
+        return Failed(CliText("cli.cannotread", in.c_str()));
     if (catalog.IsEmpty())
-        return Failed(in + " holds no items; nothing written");
+        return Failed(CliText("cli.noitems", in.c_str()));
     const ItemFamily from = catalog.Family();
     if (target && ItemFamilyFromCode(target) != from) {
         std::vector<std::string> leftOut;
         if (!catalog.ConvertToLine(ItemFamilyFromCode(target), &leftOut))
-            return Failed("the conversion failed");
+            return Failed(LoadText("cli.conversionfailed"));
         PrintLeftOut(leftOut, from);
     }
     if (catalog.Save(out) != SaveOutcome::Written)
-        return Failed("cannot write " + out);
+        return Failed(CliText("cli.cannotwrite", out.c_str()));
     return kExitOk;
 }

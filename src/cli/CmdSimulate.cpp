@@ -1,11 +1,13 @@
 // simulate: a calculator on a pseudo-terminal, to try the program without one.
 
 #include "cli/CTerminalMessages.h"
-#include "cli/CTerminalProgress.h"
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
+#include "cli/CliText.h"
 #include "cli/Commands.h"
+#include "cli/Signals.h"
 #include "calctext/ModelLine.h"
+#include "platform/StringTable.h"
 #include "sim/SimulatorScripts.h"
 #include "sim/CCalcSimulator.h"
 
@@ -68,22 +70,23 @@ int RunSimulate(int argc, char** argv, int first)
                 {"--model", true},
                 {"--exists", true},
                 {"--speed", true},
+                {"--pace", false},
                 {"--once", false},
                 {"--step-timeout", true}});
     int status = 0;
     if (!ParseCommandArgs("simulate", args, argc, argv, first, &status))
         return status;
     if (!args.Operands().empty())
-        return UsageError("simulate", "unexpected argument " + args.Operands()[0]);
+        return UsageError("simulate", CliText("cli.args.unexpected", args.Operands()[0].c_str()));
     if (!args.Has("--pty"))
-        return UsageError("simulate", "--pty is needed (the calculator lives on a new pseudo-terminal)");
+        return UsageError("simulate", LoadText("cli.sim.needspty"));
     int roles = args.Has("--send") + args.Has("--receive") + args.Has("--screen");
     if (roles != 1)
-        return UsageError("simulate", "choose one of --send FILE, --receive FILE and --screen");
+        return UsageError("simulate", LoadText("cli.sim.roles"));
     ItemFamily model = ItemFamily::None;
     if (args.Has("--model") &&
         (model = ItemFamilyFromCode(ParseModelLine(args.Value("--model")))) == ItemFamily::None)
-        return UsageError("simulate", "--model takes rk or symbola");
+        return UsageError("simulate", LoadText("cli.values.model"));
     EExistsAnswer exists = EExistsAnswer::None;
     if (args.Has("--exists")) {
         std::string answer = args.Value("--exists");
@@ -94,69 +97,73 @@ int RunSimulate(int argc, char** argv, int first)
         else if (answer == "cancel")
             exists = EExistsAnswer::Cancel;
         else
-            return UsageError("simulate", "--exists takes the answer the program gives: yes, no or cancel");
+            return UsageError("simulate", LoadText("cli.values.exists"));
         if (!args.Has("--receive"))
-            return UsageError("simulate", "--exists goes with --receive");
+            return UsageError("simulate", LoadText("cli.sim.existswith"));
     }
     std::string speed = args.Value("--speed");
     unsigned long number = 0;
     if (!speed.empty() && (!ParseSeconds(speed, &number) || speed.size() > 6))
-        return UsageError("simulate", "--speed takes a line speed such as 9600");
+        return UsageError("simulate", LoadText("cli.values.speed"));
     unsigned long stepSeconds = kDefaultStepSeconds;
     if (args.Has("--step-timeout") && !ParseSeconds(args.Value("--step-timeout"), &stepSeconds))
-        return UsageError("simulate", "--step-timeout takes a number of seconds");
+        return UsageError("simulate", LoadText("cli.values.steptimeout"));
 
     CCalcSimulator sim;
     sim.SetStepTimeout(static_cast<int>(stepSeconds * 1000));
+    sim.SetLinePace(args.Has("--pace"));
     std::string what;
     if (args.Has("--screen")) {
         bool colour = args.Has("--colour") || args.Has("--color");
         ScriptCalculatorScreen(sim, colour);
-        what = colour ? "sends its screen (colour)" : "sends its screen";
+        what = LoadText(colour ? "cli.sim.screencolour" : "cli.sim.screen");
     } else {
         bool sends = args.Has("--send");
         std::string path = sends ? args.Value("--send") : args.Value("--receive");
         int family = 0;
         ListPtr list(ReadItemFile(path, CodeOf(CurrentFamily()), &family));
         if (!list)
-            return Failed("cannot read " + path);
+            return Failed(CliText("cli.cannotread", path.c_str()));
         if (model == ItemFamily::None)
             model = ItemFamilyFromCode(family);
         if (model != ItemFamilyFromCode(family)) {
             ListPtr converted(ConvertForLine(list.get(), family, CodeOf(model)));
             if (!converted)
-                return Failed("the conversion failed");
+                return Failed(LoadText("cli.conversionfailed"));
             list = std::move(converted);
         }
         std::vector<CRecordingChannel::Packet> packets;
         if (!RecordSend(list.get(), model, &packets))
-            return Failed("cannot make the packets of " + path);
+            return Failed(CliText("cli.sim.packets", path.c_str()));
         if (!speed.empty() && model != ItemFamily::C)
-            return UsageError("simulate", "--speed is for the SYMBOLA RK line");
+            return UsageError("simulate", LoadText("cli.sim.speedline"));
         if (sends)
             ScriptCalculatorSends(sim, packets, model, speed);
         else
             ScriptCalculatorTakes(sim, packets, model, exists);
-        what = (sends ? "sends " : "takes a send of ") + std::to_string(list->size()) + " item(s) of " + path;
+        long count = static_cast<long>(list->size());
+        what = CliText(CountKey(sends ? "cli.sim.sends" : "cli.sim.takes", count).c_str(), count, path.c_str());
         what = ModelLineName(CodeOf(model)) + " " + what;
     }
 
     if (!sim.OpenPty())
-        return Failed("the system gives no pseudo-terminal");
+        return Failed(LoadText("cli.sim.nopty"));
     std::printf("%s\n", sim.DevicePath().c_str());
     std::fflush(stdout);
     if (::isatty(STDERR_FILENO))
-        Note("the calculator (" + what + ") is on " + sim.DevicePath() + "; Ctrl+C ends it");
+        Note(CliText("cli.sim.on", what.c_str(), sim.DevicePath().c_str()));
 
     // The script runs on the simulator's thread; Finish waits for its end
     // on a thread of its own so that Ctrl+C is noticed here meanwhile.
     int wake[2];
     if (::pipe(wake) != 0)
-        return Failed("cannot wait for the calculator");
+        return Failed(LoadText("cli.sim.cannotwait"));
     std::atomic<bool> done {false};
     bool ran = false;
+    // The loop below ends the run on a signal, as the script allows.
+    DeferSignals(true);
     if (!sim.Start())
-        return Failed("the calculator did not start");
+        return Failed(LoadText("cli.sim.nostart"));
     std::thread waiter([&] {
         ran = sim.Finish(INT_MAX);
         done = true;
@@ -166,20 +173,22 @@ int RunSimulate(int argc, char** argv, int first)
 
     bool reported = false;
     for (;;) {
-        if (CTerminalProgress::Interrupted()) {
+        if (Interrupted()) {
             std::fflush(stdout);
             std::fflush(stderr);
             // The script may still be running: end here, the system closes
             // the terminal.
-            std::_Exit(done ? (ran ? kExitOk : kExitFailed) : kExitCancelled);
+            if (done)
+                std::_Exit(ran ? kExitOk : kExitFailed);
+            EndBySignal(false);
         }
         if (done && !reported) {
             waiter.join();
             reported = true;
             if (ran)
-                Note("the calculator's part is done");
+                Note(LoadText("cli.sim.done"));
             else
-                PrintReason("the calculator's part failed: " + sim.Failure());
+                PrintReason(CliText("cli.sim.failed", sim.Failure().c_str()));
             if (args.Has("--once")) {
                 LingerUntilClosed(sim.DevicePath(), static_cast<int>(stepSeconds * 1000));
                 return ran ? kExitOk : kExitFailed;

@@ -5,7 +5,9 @@
 #include "catalog/CCatalog.h"
 #include "catalog/CatalogFiles.h"
 #include "cli/CliSettings.h"
+#include "cli/CliText.h"
 #include "cli/Commands.h"
+#include "cli/Signals.h"
 #include "calctext/ModelLine.h"
 #include "image/ImageFormat.h"
 #include "link/CLinkChannel.h"
@@ -13,6 +15,7 @@
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
+#include "platform/StringTable.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +66,7 @@ bool BuildSetup(const CArgs& args, CLinkSetup* setup, uint32_t* timeoutMs, std::
     if (args.Has("--port")) {
         std::string port = args.Value("--port");
         if (CPortSettings::Application().ResolvePortName(port).empty()) {
-            *reason = "--port takes COM1 ... COM9 or a device path beginning with /";
+            *reason = LoadText("cli.values.port");
             return false;
         }
         setup->portName = port;
@@ -71,7 +74,7 @@ bool BuildSetup(const CArgs& args, CLinkSetup* setup, uint32_t* timeoutMs, std::
     unsigned long number = 0;
     if (args.Has("--baud")) {
         if (!ParseNumber(args.Value("--baud"), 4000000, &number) || !IsLineSpeed(number)) {
-            *reason = "--baud takes 110, 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400";
+            *reason = LoadText("cli.values.baud");
             return false;
         }
         setup->baudText = std::to_string(number);
@@ -85,21 +88,21 @@ bool BuildSetup(const CArgs& args, CLinkSetup* setup, uint32_t* timeoutMs, std::
         else if (parity == "none")
             setup->parityIndex = 2;
         else {
-            *reason = "--parity takes even, odd or none";
+            *reason = LoadText("cli.values.parity");
             return false;
         }
     }
     *timeoutMs = 0;
     if (args.Has("--timeout")) {
         if (!ParseNumber(args.Value("--timeout"), 4000000, &number) || number == 0) {
-            *reason = "--timeout takes a number of seconds";
+            *reason = LoadText("cli.values.timeout");
             return false;
         }
         *timeoutMs = static_cast<uint32_t>(number * 1000);
     }
     if (args.Has("--byte-pause")) {
         if (!ParseNumber(args.Value("--byte-pause"), 1000, &number)) {
-            *reason = "--byte-pause takes 0 ... 1000 milliseconds";
+            *reason = LoadText("cli.values.bytepause");
             return false;
         }
         setup->bytePause = static_cast<uint32_t>(number);
@@ -115,7 +118,7 @@ bool ApplyPauses(const CArgs& args, CLinkChannel& link, std::string* reason)
         return true;
     unsigned long number = 0;
     if (!ParseNumber(args.Value("--packet-pause"), 10000, &number)) {
-        *reason = "--packet-pause takes 0 ... 10000 milliseconds";
+        *reason = LoadText("cli.values.packetpause");
         return false;
     }
     CLinkTimings timings = link.Timings();
@@ -129,12 +132,13 @@ bool Terminal()
     return ::isatty(STDERR_FILENO) == 1;
 }
 
-// After a transfer that failed: why, in one line.
+// After a transfer that failed: why, in one line. `what` names the
+// command ("receive", "send", "capture").
 int TransferFailed(const CTerminalProgress& progress, uint32_t timeoutMs, const std::string& what)
 {
-    if (progress.TimedOut() && !CTerminalProgress::Interrupted())
-        return Failed(what + ": no end within " + std::to_string(timeoutMs / 1000) + " s");
-    return Failed(what + " failed");
+    if (progress.TimedOut() && !Interrupted())
+        return Failed(CliText(("cli." + what + ".timeout").c_str(), static_cast<long>(timeoutMs / 1000)));
+    return Failed(LoadText(("cli." + what + ".failed").c_str()));
 }
 
 // A received list that could not go into the catalog file asked for (its
@@ -166,7 +170,7 @@ int RunReceive(int argc, char** argv, int first)
     if (!ParseCommandArgs("receive", args, argc, argv, first, &status))
         return status;
     if (args.Operands().size() != 1)
-        return UsageError("receive", args.Operands().empty() ? "missing OUT" : "too many arguments");
+        return UsageError("receive", LoadText(args.Operands().empty() ? "cli.missing.out" : "cli.args.toomany"));
     const std::string& out = args.Operands()[0];
     CLinkSetup setup;
     uint32_t timeoutMs = 0;
@@ -175,7 +179,7 @@ int RunReceive(int argc, char** argv, int first)
         return UsageError("receive", reason);
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("receive", "--overwrite takes ask, yes or no");
+        return UsageError("receive", LoadText("cli.values.overwrite"));
     // Say what is wrong with OUT before the calculator has sent anything.
     if (CheckItemFileKind(out) == EItemFileKind::None)
         return Failed("");
@@ -205,13 +209,14 @@ int RunReceive(int argc, char** argv, int first)
     if (catalog.Save(out) != SaveOutcome::Written) {
         std::string kept = KeepAsRawFile(out, catalog.Items());
         if (!kept.empty()) {
-            Note("what came is kept exactly in " + kept);
+            Note(CliText("cli.receive.keptraw", kept.c_str()));
             return kExitFailed;
         }
-        return Failed("cannot write " + out);
+        return Failed(CliText("cli.cannotwrite", out.c_str()));
     }
+    const long count = static_cast<long>(catalog.Items()->size());
     if (!args.Has("--quiet"))
-        Note("received " + CountItems(catalog.Items()->size()) + " into " + out);
+        Note(CliText(CountKey("cli.received", count).c_str(), count, out.c_str()));
     return kExitOk;
 }
 
@@ -222,7 +227,7 @@ int RunSend(int argc, char** argv, int first)
     if (!ParseCommandArgs("send", args, argc, argv, first, &status))
         return status;
     if (args.Operands().empty())
-        return UsageError("send", "missing FILE");
+        return UsageError("send", LoadText("cli.missing.file"));
     const std::string& path = args.Operands()[0];
     CLinkSetup setup;
     uint32_t timeoutMs = 0;
@@ -232,22 +237,22 @@ int RunSend(int argc, char** argv, int first)
     ItemFamily target = ItemFamily::None;
     if (args.Has("--model") &&
         (target = ItemFamilyFromCode(ParseModelLine(args.Value("--model")))) == ItemFamily::None)
-        return UsageError("send", "--model takes rk or symbola");
+        return UsageError("send", LoadText("cli.values.model"));
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("send", "--overwrite takes ask, yes or no");
+        return UsageError("send", LoadText("cli.values.overwrite"));
 
     ItemFamily fallback = CurrentFamily() != ItemFamily::None ? CurrentFamily() : ItemFamily::C;
     CCatalog catalog(fallback);
     if (!catalog.Open(path))
-        return Failed("cannot read " + path);
+        return Failed(CliText("cli.cannotread", path.c_str()));
     const ItemFamily family = catalog.Family();
     ListPtr chosen;
     if (int status = ChooseEntries(catalog, args, 1, &chosen))
         return status;
     CItemList* list = chosen ? chosen.get() : catalog.Items();
     if (!HasAnyHeader(list))
-        return Failed(path + " holds nothing to send");
+        return Failed(CliText("cli.nothingtosend", path.c_str()));
 
     // The calculator's line: as asked, else the line of the settings file
     // (as the desktop program sends; the rk-3100G keypad takes the
@@ -257,11 +262,11 @@ int RunSend(int argc, char** argv, int first)
         target = CurrentFamily();
     if (target != family) {
         if (!asked && AskQuestion(kMsgConvertForSend, MB_OKCANCEL) != IDOK)
-            return Failed("not converted; choose the calculator's line with --model");
+            return Failed(LoadText("cli.send.notconverted"));
         std::vector<std::string> leftOut;
         ListPtr converted(ConvertItems(list, target, &leftOut));
         if (!converted)
-            return Failed("the conversion failed");
+            return Failed(LoadText("cli.conversionfailed"));
         PrintLeftOut(leftOut, catalog.Family());
         chosen = std::move(converted);
         list = chosen.get();
@@ -291,12 +296,11 @@ int RunSend(int argc, char** argv, int first)
     progress.Finish();
     if (!ok)
         return TransferFailed(progress, timeoutMs, "send");
-    if (CTerminalProgress::Interrupted())
-        return Failed("");
     if (messages && messages->OverwriteCancelled())
-        return Failed("send stopped at the overwrite question");
+        return Failed(LoadText("cli.send.stopped"));
+    const long count = static_cast<long>(list->size());
     if (!args.Has("--quiet"))
-        Note("sent " + CountItems(list->size()));
+        Note(CliText(CountKey("cli.sent", count).c_str(), count));
     return kExitOk;
 }
 
@@ -307,7 +311,7 @@ int RunCapture(int argc, char** argv, int first)
     if (!ParseCommandArgs("capture", args, argc, argv, first, &status))
         return status;
     if (args.Operands().size() != 1)
-        return UsageError("capture", args.Operands().empty() ? "missing OUT" : "too many arguments");
+        return UsageError("capture", LoadText(args.Operands().empty() ? "cli.missing.out" : "cli.args.toomany"));
     const std::string& out = args.Operands()[0];
     CLinkSetup setup;
     uint32_t timeoutMs = 0;
@@ -316,7 +320,7 @@ int RunCapture(int argc, char** argv, int first)
         return UsageError("capture", reason);
     CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
     if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("capture", "--overwrite takes ask, yes or no");
+        return UsageError("capture", LoadText("cli.values.overwrite"));
     if (GetImageFormat(out) == EImageFormat::None) {
         ShowError(kMsgBadExtension, out.c_str());
         return Failed("");
@@ -338,8 +342,8 @@ int RunCapture(int argc, char** argv, int first)
         return TransferFailed(progress, timeoutMs, "capture");
     CDibImage image(std::move(bitmap));
     if (image.IsEmpty())
-        return Failed("the calculator's screen gave no picture");
+        return Failed(LoadText("cli.capture.nopicture"));
     if (!WriteImage(image, out))
-        return Failed("cannot write " + out);
+        return Failed(CliText("cli.cannotwrite", out.c_str()));
     return kExitOk;
 }

@@ -1,7 +1,9 @@
 #include "calctext/CalcCharset.h"
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
+#include "cli/CliText.h"
 #include "cli/Commands.h"
+#include "cli/Signals.h"
 #include "platform/MessageIds.h"
 #include "platform/StringTable.h"
 
@@ -30,7 +32,7 @@ bool AskYesNo(const std::string& question)
 {
     for (;;) {
         CTerminalProgress::BreakLine();
-        std::fprintf(stderr, "vx380cli: %s [y/n] ", question.c_str());
+        std::fprintf(stderr, "vx380cli: %s %s ", question.c_str(), LoadText("cli.choices.yesno"));
         std::fflush(stderr);
         std::string line;
         if (!ReadAnswerLine(line)) {
@@ -59,7 +61,7 @@ bool ParseCommandArgs(const char* command, CArgs& args, int argc, char** argv, i
     }
     if (args.Has("--help")) {
         const CommandInfo* info = FindCommand(command);
-        std::fputs(info ? info->help : "", stdout);
+        std::fputs(info ? LoadText(info->helpKey) : "", stdout);
         *status = kExitOk;
         return false;
     }
@@ -68,16 +70,14 @@ bool ParseCommandArgs(const char* command, CArgs& args, int argc, char** argv, i
 
 int UsageError(const char* command, const std::string& reason)
 {
-    std::fprintf(stderr, "vx380cli %s: %s (try 'vx380cli %s --help')\n", command, reason.c_str(), command);
+    std::fprintf(stderr, "%s\n", CliText("cli.usage", command, reason.c_str(), command).c_str());
     return kExitUsage;
 }
 
 int Failed(const std::string& reason)
 {
-    if (CTerminalProgress::Interrupted()) {
-        PrintReason("cancelled");
-        return kExitCancelled;
-    }
+    if (Interrupted())
+        EndBySignal(true);
     if (!ReasonShown())
         PrintReason(reason);
     return kExitFailed;
@@ -127,12 +127,12 @@ int ChooseEntries(CCatalog& catalog, const CArgs& args, size_t first, ListPtr* c
     for (size_t a = first; a < args.Operands().size(); ++a) {
         std::vector<size_t> found = FindLines(outline, catalog.Family(), args.Operands()[a]);
         if (found.empty())
-            return Failed("no entry " + args.Operands()[a] + " in " + catalog.Path());
+            return Failed(CliText("cli.noentry", args.Operands()[a].c_str(), catalog.Path().c_str()));
         lines.insert(lines.end(), found.begin(), found.end());
     }
     chosen->reset(CopySelection(outline.Records(lines)));
     if (!*chosen)
-        return Failed("cannot copy the chosen entries");
+        return Failed(LoadText("cli.cannotcopy"));
     return kExitOk;
 }
 
@@ -147,22 +147,17 @@ int CheckExistingOut(const CArgs& args, const std::string& out)
     ParseOverwrite(args, &policy, &ask);
     if (policy == CTerminalMessages::Policy::Yes)
         return kExitOk;
-    const std::string exists = std::string(LoadText("dlg.3096.caption")) + ": " + out;
+    const char* exists = LoadText("dlg.3096.caption");
     if (policy == CTerminalMessages::Policy::Ask && (ask || ::isatty(STDIN_FILENO) == 1)) {
         if (AskYesNo(CTerminalMessages::OneLine(FormatMessage(kMsgOverwrite, out.c_str()))))
             return kExitOk;
-        return Failed(exists + " (kept)");
+        return Failed(CliText("cli.out.kept", exists, out.c_str()));
     }
-    return Failed(exists + " (kept; --overwrite yes replaces it)");
+    return Failed(CliText("cli.out.keptyes", exists, out.c_str()));
 }
 
 void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family)
 {
     for (const std::string& name : names)
-        Note("left out: " + CalcToUnicode(name, static_cast<int>(family)));
-}
-
-std::string CountItems(size_t count)
-{
-    return std::to_string(count) + (count == 1 ? " item" : " items");
+        Note(CliText("cli.leftout", CalcToUnicode(name, static_cast<int>(family)).c_str()));
 }

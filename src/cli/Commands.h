@@ -16,16 +16,15 @@ enum ExitStatus {
     kExitOk = 0,
     kExitFailed = 1,
     kExitUsage = 2,
-    kExitCancelled = 130,
 };
 
-// What every command knows of itself: its name, the usage line and the
-// help text shown by --help.
+// What every command knows of itself: its name and the string table keys
+// of its usage line and of the help text shown by --help.
 struct CommandInfo {
     const char* name;
     int (*run)(int argc, char** argv, int first);
-    const char* summary;
-    const char* help;
+    const char* summaryKey;
+    const char* helpKey;
 };
 
 int RunList(int argc, char** argv, int first);
@@ -49,8 +48,8 @@ const CommandInfo* FindCommand(const std::string& name);
 bool ParseCommandArgs(const char* command, CArgs& args, int argc, char** argv, int first, int* status);
 // A usage mistake: "vx380cli CMD: reason (try ...)", status 2.
 int UsageError(const char* command, const std::string& reason);
-// A failed command: prints `reason` unless a message already told why
-// (or "cancelled" after Ctrl+C); status 1 or 130.
+// A failed command: prints `reason` unless a message already told why;
+// status 1. After Ctrl+C it ends the program by the signal instead.
 int Failed(const std::string& reason);
 // --overwrite ask|yes|no into `policy` (left as it is without the option);
 // `ask` (when given) is set when "ask" was named. False for another value.
@@ -71,5 +70,3 @@ int ChooseEntries(CCatalog& catalog, const CArgs& args, size_t first, ListPtr* c
 int CheckExistingOut(const CArgs& args, const std::string& out);
 // The entries a conversion left out, one line each on stderr.
 void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family);
-// "1 item", "8 items".
-std::string CountItems(size_t count);

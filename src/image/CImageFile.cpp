@@ -11,11 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-
-} // namespace
-
 CImageSize CImageFile::GetSize() const
 {
     return {};

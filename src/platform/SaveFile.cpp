@@ -1,6 +1,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/FileErrors.h"
+#include "platform/TempFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -139,7 +140,7 @@ bool CSaveFile::Begin(const std::string& path)
     std::string name;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         name = dir + hidden + TempSuffix();
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_exists ? 0600 : 0666);
+        fd = CreateTempFileAt(AT_FDCWD, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, m_exists ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             return Fail(stageCreate, errno);
     }
@@ -149,7 +150,7 @@ bool CSaveFile::Begin(const std::string& path)
     if (!m_file) {
         int e = errno;
         ::close(fd);
-        ::unlink(name.c_str());
+        RemoveTempFile(name.c_str());
         return Fail(stageCreate, e);
     }
     m_tempName = name;
@@ -198,10 +199,10 @@ bool CSaveFile::Commit()
     if (std::fclose(m_file) != 0 && ok)
         ok = Fail(stageWrite, errno);
     m_file = nullptr;
-    if (ok && std::rename(m_tempName.c_str(), m_target.c_str()) != 0)
+    if (ok && RenameTempFile(m_tempName.c_str(), m_target.c_str()) != 0)
         ok = Fail(stageWrite, errno);
     if (!ok) {
-        ::unlink(m_tempName.c_str());
+        RemoveTempFile(m_tempName.c_str());
         m_tempName.clear();
         return false;
     }
@@ -218,7 +219,7 @@ void CSaveFile::Abandon()
         m_file = nullptr;
     }
     if (!m_tempName.empty()) {
-        ::unlink(m_tempName.c_str());
+        RemoveTempFile(m_tempName.c_str());
         m_tempName.clear();
     }
 }

@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +27,24 @@ const std::string kSentinel("\x00\xFFVX380-SIM-END\xFF\x00\x13\x16", 19);
 
 constexpr int kPassMs = 50;
 constexpr int kDrainMs = 5000;
+
+int64_t NowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Sleeps to an absolute time, so that a run of paced bytes keeps the
+// line's pace however late each wake-up comes.
+void SleepUntilNs(int64_t deadline)
+{
+    if (deadline <= NowNs())
+        return;
+    timespec at {static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
 
 int ElapsedMs(Clock::time_point since)
 {
@@ -152,6 +171,15 @@ bool CCalcSimulator::Pump(int ms)
                 break;
             if (buffer[0] == TIOCPKT_DATA) {
                 m_received.append(reinterpret_cast<const char*>(buffer + 1), static_cast<size_t>(n - 1));
+                if (m_linePace) {
+                    // On a line each byte comes one byte time after the one
+                    // before it, or after its writing if the line was idle.
+                    int64_t seen = NowNs();
+                    for (ssize_t i = 1; i < n; ++i) {
+                        m_lastArrivalNs = std::max(seen, m_lastArrivalNs) + m_lineByteNs;
+                        m_arrivals.push_back(m_lastArrivalNs);
+                    }
+                }
             } else if (buffer[0] & TIOCPKT_FLUSHREAD) {
                 // The input flush is the last thing an open does before the
                 // program starts listening.
@@ -168,8 +196,35 @@ void CCalcSimulator::NoteSpeed()
 {
     termios tio {};
     // On the master, the terminal attributes are those of the program's end.
-    if (::tcgetattr(m_master, &tio) == 0)
+    if (::tcgetattr(m_master, &tio) == 0) {
         m_lastBaud = BaudOf(::cfgetospeed(&tio));
+        NoteLinePace(tio);
+    }
+}
+
+void CCalcSimulator::NoteLinePace(const termios& tio)
+{
+    uint32_t baud = BaudOf(::cfgetospeed(&tio));
+    m_lineByteNs = baud ? static_cast<int64_t>(BitsPerByte(tio.c_cflag)) * 1000000000 / baud : 0;
+}
+
+uint32_t CCalcSimulator::BitsPerByte(uint32_t cflag)
+{
+    uint32_t data = 8;
+    switch (cflag & CSIZE) {
+    case CS5:
+        data = 5;
+        break;
+    case CS6:
+        data = 6;
+        break;
+    case CS7:
+        data = 7;
+        break;
+    default:
+        break;
+    }
+    return 1 + data + ((cflag & PARENB) ? 1 : 0) + ((cflag & CSTOPB) ? 2 : 1);
 }
 
 bool CCalcSimulator::ReadByte(uint8_t& byte)
@@ -184,12 +239,27 @@ bool CCalcSimulator::ReadByte(uint8_t& byte)
         if (!Pump(std::min(left, kPassMs)))
             return Fail("the device is gone");
     }
-    byte = static_cast<uint8_t>(m_received[m_consumed++]);
+    byte = TakeByte();
     return true;
+}
+
+uint8_t CCalcSimulator::TakeByte()
+{
+    if (!m_arrivals.empty()) {
+        SleepUntilNs(m_arrivals.front());
+        m_arrivals.pop_front();
+        // What came meanwhile counts from now, not from our next look.
+        Pump(0);
+    }
+    return static_cast<uint8_t>(m_received[m_consumed++]);
 }
 
 bool CCalcSimulator::WriteAll(const std::string& bytes)
 {
+    // Paced, each byte is written when it would be through the line: one
+    // byte time after the one before, or after now if the line is idle.
+    const int64_t byteNs = m_pace ? static_cast<int64_t>(m_pace) * 1000 : m_linePace ? m_lineByteNs : 0;
+    int64_t due = byteNs ? std::max(NowNs(), m_sendFreeNs) + byteNs : 0;
     size_t done = 0;
     Clock::time_point start = Clock::now();
     while (done < bytes.size()) {
@@ -197,20 +267,18 @@ bool CCalcSimulator::WriteAll(const std::string& bytes)
             return Fail("the device is gone");
         if (m_stop)
             return Fail("stopped while sending");
-        size_t want = m_pace ? 1 : bytes.size() - done;
+        if (byteNs)
+            SleepUntilNs(due);
+        size_t want = byteNs ? 1 : bytes.size() - done;
         ssize_t n = ::write(m_master, bytes.data() + done, want);
         if (n > 0) {
             done += static_cast<size_t>(n);
             start = Clock::now();
-            if (m_pace) {
-                // Keep reading meanwhile, so nothing the program says is
-                // held up by our pace.
-                Clock::time_point paced = Clock::now();
-                int wait = static_cast<int>(m_pace / 1000);
-                if (wait == 0)
-                    ::usleep(m_pace);
-                while (wait > 0 && ElapsedMs(paced) < wait)
-                    Pump(wait - ElapsedMs(paced));
+            if (byteNs) {
+                m_sendFreeNs = due;
+                due += byteNs;
+                // Take in what the program says meanwhile.
+                Pump(0);
             }
             continue;
         }
@@ -271,7 +339,7 @@ CCalcSimulator& CCalcSimulator::Request(int retryMs, bool awaitOpen)
                         return Fail("the device is gone");
                 }
                 if (m_consumed < m_received.size()) {
-                    uint8_t byte = static_cast<uint8_t>(m_received[m_consumed++]);
+                    uint8_t byte = TakeByte();
                     if (byte != 0x13)
                         return Fail("expected 13 after the request, got " + Hex(byte));
                     return true;
@@ -437,7 +505,7 @@ CCalcSimulator& CCalcSimulator::SendModel(const std::string& speed, char parity,
             Clock::time_point start = Clock::now();
             while (m_flushes <= m_flushesTaken) {
                 if (m_consumed < m_received.size()) {
-                    uint8_t byte = static_cast<uint8_t>(m_received[m_consumed++]);
+                    uint8_t byte = TakeByte();
                     if (byte != 0x06)
                         return Fail("expected 06 before the speed change, got " + Hex(byte));
                     continue;
@@ -652,6 +720,9 @@ bool CCalcSimulator::Start()
 {
     if (m_master < 0 || m_thread.joinable())
         return false;
+    termios tio {};
+    if (m_linePace && ::tcgetattr(m_master, &tio) == 0)
+        NoteLinePace(tio);
     m_thread = std::thread([this] { Run(); });
     return true;
 }

@@ -19,9 +19,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,15 @@ public:
     // How long a step waits for the program before the script fails
     // (default 10 s).
     void SetStepTimeout(int ms) { m_stepTimeout = ms; }
+    // Bytes travel at the pace of a real line, set before Start(): at the
+    // speed and character format the program has set on its end (a byte
+    // takes BitsPerByte / baud), what the calculator sends comes a byte
+    // time apart, and what the program sends reaches the script only once
+    // it would have come over the wire.
+    void SetLinePace(bool on) { m_linePace = on; }
+    // Start bit, data bits, parity bit and stop bits of a character format
+    // (termios c_cflag): 10 at 8N1, 11 at 8N2 or 8E1.
+    static uint32_t BitsPerByte(uint32_t cflag);
 
     // --- Script steps, run in the order added -------------------------
     // Waits until the program has opened the port (or opened it again
@@ -72,8 +83,8 @@ public:
     CCalcSimulator& AwaitReopen();
     // Closes this end: the device vanishes under the program.
     CCalcSimulator& CloseDevice();
-    // Pace of the bytes the calculator sends: microseconds after each byte
-    // (0: back to back).
+    // Pace of the bytes the calculator sends: microseconds for each byte
+    // (0: back to back, or the line's pace with SetLinePace).
     CCalcSimulator& Pace(uint32_t microsecondsPerByte);
     // The pace of a line of this speed (10 bits a byte).
     static uint32_t PaceOfBaud(uint32_t baud) { return baud ? 10000000u / baud : 0; }
@@ -150,10 +161,14 @@ private:
     // False when this end is gone or the script was stopped.
     bool Pump(int ms);
     bool ReadByte(uint8_t& byte);
+    // The next byte of the program's (there must be one), once it has come
+    // over the paced line.
+    uint8_t TakeByte();
     bool WriteAll(const std::string& bytes);
     bool WaitForOpen();
     bool TakeFramed(uint32_t length, std::string& packet);
     void NoteSpeed();
+    void NoteLinePace(const termios& tio);
     void CloseMaster();
 
     int m_master = -1;
@@ -162,6 +177,14 @@ private:
     std::string m_slavePath;
     int m_stepTimeout = 10000;
     uint32_t m_pace = 0;
+    // Pacing on the monotonic clock, in nanoseconds: one byte's time on
+    // the line, when the calculator's last byte is through, when the
+    // program's last byte has come, and when each byte not yet taken comes.
+    bool m_linePace = false;
+    int64_t m_lineByteNs = 0;
+    int64_t m_sendFreeNs = 0;
+    int64_t m_lastArrivalNs = 0;
+    std::deque<int64_t> m_arrivals;
 
     std::vector<Step> m_steps;
     std::thread m_thread;

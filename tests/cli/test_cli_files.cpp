@@ -23,13 +23,13 @@ TEST(CliHelp, EveryCommandHasHelpAndTheProgramItsVersion)
         EXPECT_NE(overview.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         CliResult help = RunCli({command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
-        EXPECT_EQ(help.out.rfind(std::string("Usage: vx380cli ") + command, 0), 0u) << command << help.out;
+        EXPECT_EQ(help.out.rfind(std::string("Použití: vx380cli ") + command, 0), 0u) << command << help.out;
         EXPECT_EQ(RunCli({"help", command}).out, help.out);
     }
     EXPECT_EQ(RunCli({"help", "--help"}).out, overview.out);
     CliResult unknown = RunCli({"help", "nope"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err, "vx380cli help: no command nope (try 'vx380cli --help')\n");
+    EXPECT_EQ(unknown.err, "vx380cli help: příkaz nope neexistuje (zkuste 'vx380cli --help')\n");
     CliResult version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "vx380cli (TELVA VX-380) VX-380 Ver.1.00\n");
@@ -212,9 +212,9 @@ TEST(CliConvert, ModelLineConversionKeepsWhatBothLinesShare)
 TEST(CliConvert, EntriesLeftOutAreNamedOneLineEach)
 {
     CTempDir dir;
-    const std::string kRkLeftOut = "vx380cli: left out: List 2\nvx380cli: left out: V-Window\n"
-                                   "vx380cli: left out: Pict1\nvx380cli: left out: GMEM1\n"
-                                   "vx380cli: left out: BACKUP\n";
+    const std::string kRkLeftOut = "vx380cli: vynecháno: List 2\nvx380cli: vynecháno: V-Window\n"
+                                   "vx380cli: vynecháno: Pict1\nvx380cli: vynecháno: GMEM1\n"
+                                   "vx380cli: vynecháno: BACKUP\n";
     CliResult rk = RunCli({"convert", DataFile("familyb/whole-document.cat"), dir.File("c.cat"), "--model", "symbola"});
     EXPECT_EQ(rk.status, 0) << rk.err;
     EXPECT_EQ(rk.err, kRkLeftOut);
@@ -222,8 +222,8 @@ TEST(CliConvert, EntriesLeftOutAreNamedOneLineEach)
 
     CliResult symbola = RunCli({"convert", DataFile("familyc/items.tlv"), dir.File("b.tlv"), "--model", "rk"});
     EXPECT_EQ(symbola.status, 0) << symbola.err;
-    EXPECT_EQ(symbola.err, "vx380cli: left out: List 2\nvx380cli: left out: VWIN\nvx380cli: left out: PICT1\n"
-                           "vx380cli: left out: DynaMem\nvx380cli: left out: Algebra\n");
+    EXPECT_EQ(symbola.err, "vx380cli: vynecháno: List 2\nvx380cli: vynecháno: VWIN\nvx380cli: vynecháno: PICT1\n"
+                           "vx380cli: vynecháno: DynaMem\nvx380cli: vynecháno: Algebra\n");
 
     // The export to CSV converts items of the rk-3100/RKC-5600 line.
     CliResult csv = RunCli({"csv-export", DataFile("familyb/whole-document.cat"), dir.Path()});
@@ -234,7 +234,7 @@ TEST(CliConvert, EntriesLeftOutAreNamedOneLineEach)
     CTempDir chosen;
     CliResult some = RunCli({"csv-export", DataFile("familyb/whole-document.cat"), chosen.Path(), "2", "6"});
     EXPECT_EQ(some.status, 0) << some.err;
-    EXPECT_EQ(some.err, "vx380cli: left out: List 2\nvx380cli: left out: Pict1\n");
+    EXPECT_EQ(some.err, "vx380cli: vynecháno: List 2\nvx380cli: vynecháno: Pict1\n");
 }
 
 // convert, csv-import, receive and capture keep an existing OUT unless
@@ -258,7 +258,7 @@ TEST(CliOverwrite, AnExistingOutIsKeptUnlessOverwriteYes)
     };
     for (const Case& c : cases) {
         const std::string out = dir.File(c.out);
-        const std::string kept = "vx380cli: Tento soubor už existuje: " + out + " (kept; --overwrite yes replaces it)\n";
+        const std::string kept = "vx380cli: Tento soubor už existuje: " + out + " (ponechán; --overwrite yes jej nahradí)\n";
         for (std::vector<std::string> overwrite : {std::vector<std::string> {}, {"--overwrite", "no"}}) {
             ASSERT_TRUE(WriteFileBytes(out, "old"));
             CliResult r = RunCli(Args(Args(c.args, overwrite), {out}));
@@ -271,8 +271,8 @@ TEST(CliOverwrite, AnExistingOutIsKeptUnlessOverwriteYes)
         no.input = "n\n";
         CliResult declined = RunCli(Args(Args(c.args, {"--overwrite", "ask"}), {out}), no);
         EXPECT_EQ(declined.status, 1) << c.args[0];
-        EXPECT_EQ(declined.err, "vx380cli: Přepsat " + out + " ? [y/n] n\nvx380cli: Tento soubor už existuje: " +
-                                    out + " (kept)\n");
+        EXPECT_EQ(declined.err, "vx380cli: Přepsat " + out + " ? [a/n] n\nvx380cli: Tento soubor už existuje: " +
+                                    out + " (ponechán)\n");
         EXPECT_EQ(ReadFileBytes(out), "old") << c.args[0];
 
         CliResult yes = RunCli(Args(Args(c.args, {"--overwrite", "yes"}), {out}));
@@ -297,10 +297,10 @@ TEST(CliOverwrite, OnATerminalTheUserIsAsked)
         ASSERT_GE(options.stdinFd, 0);
         CliResult r = RunCli({"convert", DataFile("familyb/values-sample.cat"), out}, options);
         ::close(options.stdinFd);
-        const std::string question = "vx380cli: Přepsat " + out + " ? [y/n] ";
+        const std::string question = "vx380cli: Přepsat " + out + " ? [a/n] ";
         if (answer[0] == 'n') {
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, question + "vx380cli: Tento soubor už existuje: " + out + " (kept)\n");
+            EXPECT_EQ(r.err, question + "vx380cli: Tento soubor už existuje: " + out + " (ponechán)\n");
             EXPECT_EQ(ReadFileBytes(out), "old");
         } else {
             EXPECT_EQ(r.status, 0) << r.err;

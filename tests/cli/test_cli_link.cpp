@@ -54,17 +54,17 @@ TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
         const char* fixture;
         const char* out;
         std::vector<std::string> more;  // for the calculator
-        const char* items;              // in the summary
+        const char* summary;            // the summary before " do OUT"
     };
     const Case cases[] = {
-        {"familyb/whole-document.cat", "got.cat", {}, "8 items"},
-        {"familyb/values-sample.tlv", "got.tlv", {}, "4 items"},
-        {"familyb/texts-memories.tlv", "got.cat", {}, "6 items"},
-        {"familyc/items.cat", "got.tlv", {}, "8 items"},
-        {"familyc/backup.tlv", "got.cat", {}, "1 item"},
+        {"familyb/whole-document.cat", "got.cat", {}, "přijato 8 položek"},
+        {"familyb/values-sample.tlv", "got.tlv", {}, "přijaty 4 položky"},
+        {"familyb/texts-memories.tlv", "got.cat", {}, "přijato 6 položek"},
+        {"familyc/items.cat", "got.tlv", {}, "přijato 8 položek"},
+        {"familyc/backup.tlv", "got.cat", {}, "přijata 1 položka"},
         // The calculator asks for another speed: the program reopens the
         // port at it and goes on.
-        {"familyc/items.tlv", "got.cat", {"--speed", "9600"}, "8 items"},
+        {"familyc/items.tlv", "got.cat", {"--speed", "9600"}, "přijato 8 položek"},
     };
     for (const Case& c : cases) {
         CTempDir dir;
@@ -76,7 +76,7 @@ TEST(CliReceive, TakesWhatTheCalculatorSendsOnBothLines)
         ASSERT_EQ(r.status, 0) << c.fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << c.fixture << ": " << Describe(calculator);
         // Without a terminal too, the one line that says what came.
-        EXPECT_EQ(r.err, std::string("vx380cli: received ") + c.items + " into " + dir.File(c.out) + "\n");
+        EXPECT_EQ(r.err, std::string("vx380cli: ") + c.summary + " do " + dir.File(c.out) + "\n");
         for (const char* command : {"list", "show"})
             EXPECT_EQ(RunCli({command, dir.File(c.out)}).out, RunCli({command, source}).out)
                 << c.fixture << " " << command;
@@ -104,8 +104,8 @@ TEST(CliReceive, WhatACatalogCannotHoldIsKeptInARawFile)
     CliResult r = RunCli(Args({"receive"}, Args(FastLink(sim.Device()), {dir.File("got.cat")})));
     EXPECT_EQ(sim.Wait().status, 0);
     EXPECT_EQ(r.status, 1) << Describe(r);
-    EXPECT_NE(r.err.find("(.tlv). Přesto uložit? (not asked without a terminal: no)\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("vx380cli: what came is kept exactly in " + dir.File("got-1.tlv") + "\n"), std::string::npos)
+    EXPECT_NE(r.err.find("(.tlv). Přesto uložit? (bez terminálu se neptá, odpověď: ne)\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vx380cli: co přišlo, je přesně uchováno v " + dir.File("got-1.tlv") + "\n"), std::string::npos)
         << r.err;
     EXPECT_FALSE(Exists(dir.File("got.cat")));
     EXPECT_EQ(ReadFileBytes(dir.File("got.tlv")), "taken");
@@ -115,10 +115,10 @@ TEST(CliReceive, WhatACatalogCannotHoldIsKeptInARawFile)
 TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
 {
     const std::pair<const char*, const char*> fixtures[] = {
-        {"familyb/whole-document.cat", "8 items"}, {"familyb/texts-memories.tlv", "6 items"},
-        {"familyb/values-sample.cat", "4 items"},  {"familyc/items.cat", "8 items"},
-        {"familyc/backup.tlv", "1 item"}};
-    for (const auto& [fixture, items] : fixtures) {
+        {"familyb/whole-document.cat", "odesláno 8 položek"}, {"familyb/texts-memories.tlv", "odesláno 6 položek"},
+        {"familyb/values-sample.cat", "odeslány 4 položky"},  {"familyc/items.cat", "odesláno 8 položek"},
+        {"familyc/backup.tlv", "odeslána 1 položka"}};
+    for (const auto& [fixture, summary] : fixtures) {
         const std::string source = DataFile(fixture);
         // The simulated calculator checks every packet against the file.
         CSimulatorProcess sim({"--receive", source});
@@ -128,7 +128,7 @@ TEST(CliSend, SendsExactlyTheFilesPacketsOnBothLines)
         CliResult calculator = sim.Wait();
         EXPECT_EQ(r.status, 0) << fixture << ": " << Describe(r);
         EXPECT_EQ(calculator.status, 0) << fixture << ": " << Describe(calculator);
-        EXPECT_EQ(r.err, std::string("vx380cli: sent ") + items + "\n");
+        EXPECT_EQ(r.err, std::string("vx380cli: ") + summary + "\n");
     }
 }
 
@@ -143,11 +143,11 @@ TEST(CliSend, ConvertsForACalculatorOfTheOtherLine)
     };
     const Case cases[] = {
         {"familyb/whole-document.cat", "symbola",
-         "vx380cli: left out: List 2\nvx380cli: left out: V-Window\nvx380cli: left out: Pict1\n"
-         "vx380cli: left out: GMEM1\nvx380cli: left out: BACKUP\nvx380cli: sent 5 items\n"},
+         "vx380cli: vynecháno: List 2\nvx380cli: vynecháno: V-Window\nvx380cli: vynecháno: Pict1\n"
+         "vx380cli: vynecháno: GMEM1\nvx380cli: vynecháno: BACKUP\nvx380cli: odesláno 5 položek\n"},
         {"familyc/items.tlv", "rk",
-         "vx380cli: left out: List 2\nvx380cli: left out: VWIN\nvx380cli: left out: PICT1\n"
-         "vx380cli: left out: DynaMem\nvx380cli: left out: Algebra\nvx380cli: sent 4 items\n"},
+         "vx380cli: vynecháno: List 2\nvx380cli: vynecháno: VWIN\nvx380cli: vynecháno: PICT1\n"
+         "vx380cli: vynecháno: DynaMem\nvx380cli: vynecháno: Algebra\nvx380cli: odeslány 4 položky\n"},
     };
     for (const Case& c : cases) {
         const std::string source = DataFile(c.fixture);
@@ -180,7 +180,38 @@ TEST(CliTransfers, QuietLeavesOutTheSummary)
     CliResult sent = RunCli(Args({"send", "--quiet", "--model", "symbola"}, Args(FastLink(takes.Device()), {source})));
     EXPECT_EQ(takes.Wait().status, 0);
     EXPECT_EQ(sent.status, 0) << Describe(sent);
-    EXPECT_EQ(sent.err, "vx380cli: left out: List 2\nvx380cli: left out: V-Window\n");
+    EXPECT_EQ(sent.err, "vx380cli: vynecháno: List 2\nvx380cli: vynecháno: V-Window\n");
+}
+
+// At the line's own pace (no timing checked here: the benchmarks time it),
+// a receive (8N1) and a send (the program sends at 8N2) with the simulated
+// calculator go through as before.
+TEST(CliTransfers, ACalculatorAtTheLinesPaceTakesPartAsBefore)
+{
+    CTempDir dir;
+    const std::string source = DataFile("familyb/values-sample.tlv");
+    CSimulatorProcess sends({"--send", source, "--pace"});
+    ASSERT_TRUE(sends.Ok());
+    CliResult received =
+        RunCli(Args({"receive", "--quiet", "--baud", "38400"}, Args(FastLink(sends.Device()), {dir.File("got.tlv")})));
+    EXPECT_EQ(sends.Wait().status, 0);
+    EXPECT_EQ(received.status, 0) << Describe(received);
+    EXPECT_EQ(ReadFileBytes(dir.File("got.tlv")), ReadFileBytes(source));
+
+    CSimulatorProcess takes({"--receive", source, "--pace"});
+    ASSERT_TRUE(takes.Ok());
+    CliResult sent = RunCli(
+        Args({"send", "--quiet", "--model", "rk", "--baud", "38400", "--parity", "none"}, Args(FastLink(takes.Device()), {source})));
+    EXPECT_EQ(takes.Wait().status, 0);
+    EXPECT_EQ(sent.status, 0) << Describe(sent);
+
+    struct Format {
+        uint32_t cflag;
+        uint32_t bits;
+    };
+    for (const Format& f : {Format {CS8, 10}, Format {CS8 | CSTOPB, 11}, Format {CS8 | PARENB, 11},
+                            Format {CS7 | PARENB, 10}, Format {CS8 | PARENB | CSTOPB, 12}})
+        EXPECT_EQ(CCalcSimulator::BitsPerByte(f.cflag), f.bits) << f.cflag;
 }
 
 TEST(CliSend, SendsOnlyTheChosenEntries)
@@ -243,7 +274,7 @@ TEST(CliSend, OverwriteQuestionsAreAnsweredByOptionOrStandardInput)
         EXPECT_EQ(calculator.status, 0) << c.expect << ": " << Describe(calculator);
         EXPECT_NE(r.err.find("Přepsat PROG1 ?"), std::string::npos) << r.err;
         if (c.status != 0) {
-            EXPECT_NE(r.err.find("vx380cli: send stopped at the overwrite question\n"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("vx380cli: odesílání skončilo u otázky na přepsání\n"), std::string::npos) << r.err;
         }
     }
 }
@@ -315,6 +346,8 @@ std::string FirstPacket(const std::string& rawFile, size_t length)
     return bytes.size() > length ? bytes.substr(1, length) : std::string();
 }
 
+// Ctrl+C or SIGTERM in a transfer: the link ends it as "Storno" does,
+// nothing is written and the status names the signal.
 TEST(CliCancel, CtrlCEndsTheTransferAndLeavesNoFile)
 {
     const std::string header = FirstPacket(DataFile("familyb/values-sample.tlv"), 48);
@@ -323,9 +356,27 @@ TEST(CliCancel, CtrlCEndsTheTransferAndLeavesNoFile)
         const char* what;
         std::vector<std::string> command;
         void (*script)(CStoppingCalculator&, const std::string&);
+        int signal = SIGINT;
     };
     const Case cases[] = {
         {"waiting for the calculator", {"receive"},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AwaitOpen();
+             c.MarkPoint();
+         }},
+        {"SIGTERM waiting for the calculator", {"receive"},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AwaitOpen();
+             c.MarkPoint();
+         },
+         SIGTERM},
+        {"SIGTERM waiting for the calculator's answer", {"send", "--model", "rk", DataFile("familyb/values-sample.cat")},
+         [](CStoppingCalculator& c, const std::string&) {
+             c.Sim().AnswerRequest().ExpectPacket(48);
+             c.MarkPoint();
+         },
+         SIGTERM},
+        {"capture waiting for the calculator", {"capture"},
          [](CStoppingCalculator& c, const std::string&) {
              c.Sim().AwaitOpen();
              c.MarkPoint();
@@ -352,13 +403,15 @@ TEST(CliCancel, CtrlCEndsTheTransferAndLeavesNoFile)
         std::vector<std::string> args = Args(c.command, FastLink(calculator.Sim().DevicePath()));
         if (c.command[0] == "receive")
             args.push_back(dir.File("out.cat"));
+        if (c.command[0] == "capture")
+            args.push_back(dir.File("out.png"));
         CCliProcess cli;
         ASSERT_TRUE(cli.Start(args));
         ASSERT_TRUE(calculator.WaitForPoint()) << c.what;
-        cli.Signal(SIGINT);
+        cli.Signal(c.signal);
         CliResult r = cli.Wait();
-        EXPECT_EQ(r.status, 130) << c.what << ": " << Describe(r);
-        EXPECT_EQ(r.err, "vx380cli: cancelled\n") << c.what;
+        EXPECT_EQ(r.status, 128 + c.signal) << c.what << ": " << Describe(r);
+        EXPECT_EQ(r.err, "vx380cli: zrušeno\n") << c.what;
         EXPECT_TRUE(DirectoryEntries(dir.Path()).empty()) << c.what;
         calculator.Sim().Finish(0);
     }
@@ -373,7 +426,7 @@ TEST(CliCancel, TimeoutGivesUpOnASilentCalculator)
     ASSERT_TRUE(calculator.Sim().Start());
     CliResult r = RunCli(Args({"receive", "--timeout", "1"}, Args(FastLink(calculator.Sim().DevicePath()), {dir.File("out.cat")})));
     EXPECT_EQ(r.status, 1) << Describe(r);
-    EXPECT_EQ(r.err, "vx380cli: receive: no end within 1 s\n");
+    EXPECT_EQ(r.err, "vx380cli: příjem: neskončil do 1 s\n");
     EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
     calculator.Sim().Finish(0);
 }
@@ -397,7 +450,7 @@ TEST(CliProgress, ATerminalShowsTheBarOnStandardError)
     EXPECT_NE(shown.find("\r\033[KPrijimam..."), std::string::npos) << shown;
     EXPECT_NE(shown.find("%  "), std::string::npos) << shown;
     EXPECT_NE(shown.find(" B"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("vx380cli: received "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("vx380cli: přijato "), std::string::npos) << shown;
     EXPECT_TRUE(IsUtf8(shown));
 }
 
@@ -499,7 +552,7 @@ TEST(CliSend, TheRk3100GKeypadTakesTheRkLinesItems)
     EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
     EXPECT_EQ(r.status, 0) << Describe(r);
     // No question and no conversion: only the summary.
-    EXPECT_EQ(r.err, "vx380cli: sent 4 items\n");
+    EXPECT_EQ(r.err, "vx380cli: odeslány 4 položky\n");
     EXPECT_EQ(sim.LastBaud(), 4800u);
     EXPECT_EQ(sim.ReceivedStream(), ReadFileBytes(rk));
 

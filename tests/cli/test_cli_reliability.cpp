@@ -107,7 +107,7 @@ TEST(CliOutputs, AFileTheUserMayNotWriteIsRefusedWithTheReasonAndKept)
             GTEST_SKIP() << "cannot switch to an ordinary user here";
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
-        EXPECT_EQ(r.err.find("(replaced)"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("(nahrazen)"), std::string::npos) << r.err;
         EXPECT_EQ(ReadFileBytes(c.file), old);
         ASSERT_EQ(::unlink(c.file.c_str()), 0);
         EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
@@ -125,7 +125,7 @@ TEST(CliOutputs, CsvExportOnAFullDiskReplacesNothingAndSaysSo)
     ASSERT_TRUE(WriteFileBytes(dir.File("disk/MAT_A.CSV"), old));
     CliResult r = RunCli({"csv-export", "--overwrite", "yes", DataFile("familyc/items.cat"), dir.File("disk"), "MAT_A"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.find("(replaced)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("(nahrazen)"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Selhalo uložení: Soubor: " + dir.File("disk/MAT_A.CSV") + "; Důvod: disk je plný"),
               std::string::npos)
         << r.err;
@@ -137,5 +137,5 @@ TEST(CliOutputs, CsvExportOnAFullDiskReplacesNothingAndSaysSo)
     ASSERT_TRUE(WriteFileBytes(roomy.File("MAT_A.CSV"), old));
     CliResult replaced = RunCli({"csv-export", "--overwrite", "yes", DataFile("familyc/items.cat"), roomy.Path(), "MAT_A"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
-    EXPECT_NE(replaced.err.find("MAT_A.CSV (replaced)"), std::string::npos) << replaced.err;
+    EXPECT_NE(replaced.err.find("MAT_A.CSV (nahrazen)"), std::string::npos) << replaced.err;
 }

@@ -236,7 +236,7 @@ TEST(Install, ManualPagesRenderAndCoverTheCommandLine)
         EXPECT_TRUE(cli.contains(name)) << name.toStdString();
     // The exit statuses the overview names.
     const QString status = cli.section("EXIT STATUS", 1).section("ENVIRONMENT", 0, 0);
-    for (const char* code : {"0", "1", "2", "130"})
+    for (const char* code : {"0", "1", "2", "130", "143"})
         EXPECT_TRUE(QRegularExpression(QString("\n {7}") + code + "( |\n)").match(status).hasMatch())
             << code << status.toStdString();
 }
