@@ -4,8 +4,6 @@
 #include "calctext/TokenIndex.h"
 #include "calctext/TokenTables.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -83,26 +81,18 @@ std::string TokenTextToBytes(const std::string& text, int line, bool display)
     Gather out(result);
     int p = 0;
     while (p < length) {
-        // Longest first among the lengths that some name of this start has.
-        unsigned candidates = CandidateTokenLengths(explicitLine, display, text.data() + p, length - p);
-        bool matched = false;
-        while (candidates != 0) {
-            const int k = std::bit_width(candidates);
-            candidates &= ~(1u << (k - 1));
-            int page = 0, code = 0;
-            if (FindTokenName(explicitLine, display, text.data() + p, k, page, code)) {
-                char pair[2] = {static_cast<char>(TokenPagePrefix(page)), static_cast<char>(code)};
-                if (page == 0)
-                    out.Append(pair + 1, 1);
-                else
-                    out.Append(pair, 2);
-                p += k;
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
+        int page = 0, code = 0;
+        const int k = MatchLongestTokenName(explicitLine, display, text.data() + p, length - p, page, code);
+        if (k == 0) {
             ++p;  // starts no name: dropped
+            continue;
+        }
+        char pair[2] = {static_cast<char>(TokenPagePrefix(page)), static_cast<char>(code)};
+        if (page == 0)
+            out.Append(pair + 1, 1);
+        else
+            out.Append(pair, 2);
+        p += k;
     }
     out.Flush();
     return result;

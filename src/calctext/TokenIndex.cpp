@@ -4,64 +4,120 @@
 #include "calctext/TokenTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 #include <new>
 #include <vector>
 
 namespace {
 
-// One sorted index: (page, code) pairs ordered by their names as unsigned
-// bytes, a name before every longer name it is a prefix of.
-struct TokenIndex {
-    std::vector<uint16_t> entries;  // page * 256 + code, sorted by name
-    std::vector<uint8_t> lengths;   // name length by page * 256 + code
+constexpr uint16_t kNoToken = 0xFFFF;
+
+// A trie of one table's names. A text byte costs one step, so the longest
+// name at a position is found in at most (longest name) steps instead of a
+// binary search per candidate length. Nodes with many children (the root,
+// the backslash of the escape names) look their children up in a table of
+// 256, the others search their few edges in a row.
+struct TokenTrie {
+    struct Node {
+        uint16_t token = kNoToken;  // page * 256 + code of the name ending here
+        uint32_t firstEdge = 0;
+        uint16_t edgeCount = 0;
+        int32_t dense = -1;         // index into denseChildren, or -1
+    };
+    std::vector<Node> nodes;            // node 0 is the root
+    std::vector<uint8_t> edgeBytes;     // sorted per node
+    std::vector<uint32_t> edgeTargets;
+    std::vector<std::array<uint32_t, 256>> denseChildren;  // 0 = no child
     int longest = 0;
-    // Bit k-1 set: some name of length k begins with these bytes. Keyed by
-    // the first byte (names of length 1) and by the first two bytes.
-    std::vector<uint16_t> lengthsFrom1;  // 256
-    std::vector<uint16_t> lengthsFrom2;  // 65536
+
+    // The child of `node` by `byte`, 0 when there is none (the root is
+    // nobody's child).
+    uint32_t Child(uint32_t node, uint8_t byte) const
+    {
+        const Node& n = nodes[node];
+        if (n.dense >= 0)
+            return denseChildren[static_cast<size_t>(n.dense)][byte];
+        const uint8_t* bytes = edgeBytes.data() + n.firstEdge;
+        for (uint16_t i = 0; i < n.edgeCount; ++i)
+            if (bytes[i] == byte)
+                return edgeTargets[n.firstEdge + i];
+        return 0;
+    }
 };
 
 struct IndexSet {
     bool built = false;
-    TokenIndex index[2][2];  // [line 4/5][escape/display]
+    TokenTrie index[2][2];  // [line 4/5][escape/display]
 };
 
 IndexSet g_indexes;
 
-int CompareBytes(const unsigned char* a, size_t alen, const unsigned char* b, size_t blen)
+constexpr uint16_t kDenseFrom = 8;
+
+// Names that text never gives: "EOF" is only the end byte, and on the
+// rk-3100/RKC-5600 line the plain characters @ 7 F (or @ F 7) of a string
+// show as the name of a lone prefix byte; read back as that byte they would
+// join the next code into another token. Text never gives a lone prefix
+// there (0xF9 is no prefix on that line).
+bool NeverMatched(int explicitLine, int token)
 {
-    int c = std::memcmp(a, b, std::min(alen, blen));
-    if (c != 0)
-        return c;
-    return alen < blen ? -1 : (alen > blen ? 1 : 0);
+    return token == 0xFF || (explicitLine == kLineFamilyB && (token == 0x7F || token == 0xF7));
 }
 
-void BuildOne(TokenIndex& idx, const char* const* table, int count)
+void BuildOne(TokenTrie& trie, const char* const* table, int count, int explicitLine)
 {
-    idx.entries.resize(static_cast<size_t>(count));
-    idx.lengths.resize(static_cast<size_t>(count));
-    idx.longest = 0;
-    idx.lengthsFrom1.assign(256, 0);
-    idx.lengthsFrom2.assign(65536, 0);
+    // Built first with ordered maps of children, then laid out flat in
+    // breadth-first order.
+    struct Draft {
+        uint16_t token = kNoToken;
+        std::map<uint8_t, size_t> children;
+    };
+    std::vector<Draft> draft(1);
+    trie = TokenTrie();
     for (int i = 0; i < count; ++i) {
-        const size_t length = std::strlen(table[i]);
-        idx.entries[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
-        idx.lengths[static_cast<size_t>(i)] = static_cast<uint8_t>(length);
-        idx.longest = std::max(idx.longest, static_cast<int>(length));
         const auto* name = reinterpret_cast<const unsigned char*>(table[i]);
-        if (length == 1)
-            idx.lengthsFrom1[name[0]] |= 1;
-        else
-            idx.lengthsFrom2[name[0] << 8 | name[1]] |= static_cast<uint16_t>(1u << (length - 1));
+        const size_t length = std::strlen(table[i]);
+        trie.longest = std::max(trie.longest, static_cast<int>(length));
+        size_t node = 0;
+        for (size_t k = 0; k < length; ++k) {
+            auto found = draft[node].children.find(name[k]);
+            if (found == draft[node].children.end()) {
+                draft.emplace_back();
+                found = draft[node].children.emplace(name[k], draft.size() - 1).first;
+            }
+            node = found->second;
+        }
+        if (!NeverMatched(explicitLine, i))
+            draft[node].token = static_cast<uint16_t>(i);
     }
-    std::sort(idx.entries.begin(), idx.entries.end(), [&idx, table](uint16_t a, uint16_t b) {
-        return CompareBytes(reinterpret_cast<const unsigned char*>(table[a]), idx.lengths[a],
-                            reinterpret_cast<const unsigned char*>(table[b]), idx.lengths[b]) < 0;
-    });
+    std::vector<uint32_t> placed(draft.size(), 0);
+    std::vector<size_t> order {0};
+    trie.nodes.resize(draft.size());
+    for (size_t at = 0; at < order.size(); ++at) {
+        const Draft& d = draft[order[at]];
+        TokenTrie::Node& node = trie.nodes[at];
+        node.token = d.token;
+        node.firstEdge = static_cast<uint32_t>(trie.edgeBytes.size());
+        node.edgeCount = static_cast<uint16_t>(d.children.size());
+        for (const auto& [byte, child] : d.children) {
+            placed[child] = static_cast<uint32_t>(order.size());
+            order.push_back(child);
+            trie.edgeBytes.push_back(byte);
+            trie.edgeTargets.push_back(placed[child]);
+        }
+        if (node.edgeCount >= kDenseFrom) {
+            node.dense = static_cast<int32_t>(trie.denseChildren.size());
+            trie.denseChildren.emplace_back();
+            trie.denseChildren.back().fill(0);
+            for (uint16_t e = 0; e < node.edgeCount; ++e)
+                trie.denseChildren.back()[trie.edgeBytes[node.firstEdge + e]] = trie.edgeTargets[node.firstEdge + e];
+        }
+    }
 }
 
-TokenIndex* IndexFor(int line, bool display)
+const TokenTrie* IndexFor(int line, bool display)
 {
     int explicitLine = ExplicitLineOf(line);
     if (explicitLine == 0)
@@ -71,7 +127,7 @@ TokenIndex* IndexFor(int line, bool display)
     return &g_indexes.index[explicitLine == kLineFamilyB ? 0 : 1][display ? 1 : 0];
 }
 
-}  // namespace
+} // namespace
 
 bool BuildTokenIndexes()
 {
@@ -80,10 +136,10 @@ bool BuildTokenIndexes()
     // Without memory the indexes stay absent: text-to-bytes then gives
     // empty output, bytes-to-text does not need them.
     try {
-        BuildOne(g_indexes.index[0][0], g_escapeNames4, kTokenCount4);
-        BuildOne(g_indexes.index[0][1], g_displayNames4, kTokenCount4);
-        BuildOne(g_indexes.index[1][0], g_escapeNames5, kTokenCount5);
-        BuildOne(g_indexes.index[1][1], g_displayNames5, kTokenCount5);
+        BuildOne(g_indexes.index[0][0], g_escapeNames4, kTokenCount4, kLineFamilyB);
+        BuildOne(g_indexes.index[0][1], g_displayNames4, kTokenCount4, kLineFamilyB);
+        BuildOne(g_indexes.index[1][0], g_escapeNames5, kTokenCount5, kLineFamilyC);
+        BuildOne(g_indexes.index[1][1], g_displayNames5, kTokenCount5, kLineFamilyC);
     } catch (const std::bad_alloc&) {
         g_indexes = IndexSet();
         return false;
@@ -104,49 +160,52 @@ bool TokenIndexesBuilt()
 
 int LongestTokenName(int line, bool display)
 {
-    TokenIndex* idx = IndexFor(line, display);
-    return idx ? idx->longest : 0;
+    const TokenTrie* trie = IndexFor(line, display);
+    return trie ? trie->longest : 0;
 }
 
-unsigned CandidateTokenLengths(int line, bool display, const char* text, int available)
+int MatchLongestTokenName(int line, bool display, const char* text, int available, int& page, int& code)
 {
-    TokenIndex* idx = IndexFor(line, display);
-    if (!idx || !text || available <= 0)
+    const TokenTrie* trie = IndexFor(line, display);
+    if (!trie || !text || available <= 0)
         return 0;
     const auto* t = reinterpret_cast<const unsigned char*>(text);
-    unsigned mask = idx->lengthsFrom1[t[0]];
-    if (available >= 2)
-        mask |= idx->lengthsFrom2[t[0] << 8 | t[1]];
-    if (available < 16)
-        mask &= (1u << available) - 1;
-    return mask;
+    const int limit = std::min(available, trie->longest);
+    uint32_t node = 0;
+    int matched = 0;
+    uint16_t token = kNoToken;
+    for (int k = 0; k < limit; ++k) {
+        node = trie->Child(node, t[k]);
+        if (node == 0)
+            break;
+        if (trie->nodes[node].token != kNoToken) {
+            token = trie->nodes[node].token;
+            matched = k + 1;
+        }
+    }
+    if (matched == 0)
+        return 0;
+    page = token >> 8;
+    code = token & 0xFF;
+    return matched;
 }
 
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code)
 {
-    TokenIndex* idx = IndexFor(line, display);
-    const char* const* table = GetTokenTable(line, display);
-    if (!idx || !table || !text || length <= 0 || length > idx->longest)
+    const TokenTrie* trie = IndexFor(line, display);
+    if (!trie || !text || length <= 0 || length > trie->longest)
         return false;
-    const auto* key = reinterpret_cast<const unsigned char*>(text);
-    size_t keyLength = static_cast<size_t>(length);
-    auto it = std::lower_bound(idx->entries.begin(), idx->entries.end(), 0, [&](uint16_t entry, int) {
-        return CompareBytes(reinterpret_cast<const unsigned char*>(table[entry]), idx->lengths[entry], key,
-                            keyLength) < 0;
-    });
-    if (it == idx->entries.end() || idx->lengths[*it] != keyLength ||
-        std::memcmp(table[*it], text, keyLength) != 0)
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    uint32_t node = 0;
+    for (int k = 0; k < length; ++k) {
+        node = trie->Child(node, t[k]);
+        if (node == 0)
+            return false;
+    }
+    const uint16_t token = trie->nodes[node].token;
+    if (token == kNoToken)
         return false;
-    // "EOF" is only the name of the end byte; as text it is three letters.
-    if (*it == 0xFF)
-        return false;
-    // On the rk-3100/RKC-5600 line the plain characters @ 7 F (or @ F 7)
-    // of a string show as the name of a lone prefix byte; read back as that
-    // byte they would join the next code into another token. Text never
-    // gives a lone prefix there (0xF9 is no prefix on that line).
-    if (ExplicitLineOf(line) == kLineFamilyB && (*it == 0x7F || *it == 0xF7))
-        return false;
-    page = *it >> 8;
-    code = *it & 0xFF;
+    page = token >> 8;
+    code = token & 0xFF;
     return true;
 }

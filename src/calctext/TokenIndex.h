@@ -1,8 +1,9 @@
 #pragma once
-// Sorted indexes of the token name tables for text-to-bytes conversion
-// (greedy longest match). The application builds them once at start-up
-// and frees them at exit; a conversion that finds them absent builds them
-// first, so tests and the command-line tool need no set-up.
+// Search structures of the token name tables for text-to-bytes conversion
+// (greedy longest match): one trie per table, built once. The application
+// builds them at start-up and frees them at exit; a conversion that finds
+// them absent builds them first, so tests and the command-line tool need
+// no set-up.
 
 #include <cstdint>
 
@@ -23,7 +24,7 @@ bool TokenIndexesBuilt();
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code);
 // Length of the longest name of a table (0 when the line has no table).
 int LongestTokenName(int line, bool display);
-// The name lengths worth trying at `text` (`available` bytes there): bit
-// k-1 is set when some name of length k begins like the text. A quick
-// filter in front of FindTokenName; 0 means no name begins there.
-unsigned CandidateTokenLengths(int line, bool display, const char* text, int available);
+// The longest name that FindTokenName would match at the start of `text`
+// (`available` bytes there): its length, with page and code stored; 0
+// when no name begins there.
+int MatchLongestTokenName(int line, bool display, const char* text, int available, int& page, int& code);
