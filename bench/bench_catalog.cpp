@@ -11,6 +11,7 @@
 
 #include "calctext/CNumberText4.h"
 #include "calctext/TokenConvert.h"
+#include "calctext/TokenTables.h"
 #include "items/CTelvaObject4.h"
 #include "items/CTlv4Value.h"
 #include "items/ItemFiles.h"
@@ -37,33 +38,46 @@ double MsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The commands of a line: codes 0x80-0xFE and the two-byte codes that
+// have a name of their own (programs hardly hold unnamed codes).
+std::vector<std::string> Commands(int line)
+{
+    std::vector<std::string> commands;
+    const int count = GetTokenPageCount(line) * 256;
+    for (int i = 0x80; i < count; ++i) {
+        const int page = i >> 8, code = i & 0xFF;
+        if ((page == 0 && (code == 0xF7 || code == 0xF9 || code == 0xFF || code == 0x7F)) || code == 0)
+            continue;
+        const char* name = GetTokenName(line, false, page, code);
+        if (!name || std::strncmp(name, "\\@", 2) == 0)
+            continue;
+        std::string bytes;
+        if (page != 0)
+            bytes.push_back(static_cast<char>(TokenPagePrefix(page)));
+        bytes.push_back(static_cast<char>(code));
+        commands.push_back(bytes);
+    }
+    return commands;
+}
+
 // Program tokens as programs have them: mostly letters, digits and
-// operators, commands of every page now and then, a line break every few
-// dozen tokens. Brought to the form the catalog reads back (escape names
-// are matched greedily), so the write's check finds nothing to ask.
+// operators, a command every few of them, a line break every few dozen
+// tokens. Brought to the form the catalog reads back (escape names are
+// matched greedily), so the write's check finds nothing to ask.
 std::string ProgramTokens(int line, size_t size, unsigned seed)
 {
     static const char kPlain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789()=,.\"";
-    static const uint8_t kPrefixes[] = {0x7F, 0xF7, 0xF9};
-    const unsigned pages = line == 5 ? 4 : 3;
+    const std::vector<std::string> commands = Commands(line);
     CBenchRandom random(seed);
     std::string bytes;
     while (bytes.size() < size) {
         unsigned pick = random.Next(100);
-        if (pick < 4) {
+        if (pick < 4)
             bytes.push_back(0x0D);
-        } else if (pick < 70) {
+        else if (pick < 70)
             bytes.push_back(kPlain[random.Next(sizeof kPlain - 1)]);
-        } else if (pick < 85) {
-            unsigned code = 0x80 + random.Next(0x7F);
-            if (code == 0xF7 || code == 0xF9)
-                continue;
-            bytes.push_back(static_cast<char>(code));
-        } else {
-            unsigned page = 1 + random.Next(pages - 1);
-            bytes.push_back(static_cast<char>(kPrefixes[page - 1]));
-            bytes.push_back(static_cast<char>(1 + random.Next(0xFE)));
-        }
+        else
+            bytes += commands[random.Next(static_cast<unsigned>(commands.size()))];
     }
     for (int round = 0; round < 4; ++round) {
         std::string back = TokenTextToBytes(TokenBytesToText(bytes, line, false), line, false);

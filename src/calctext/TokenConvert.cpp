@@ -11,24 +11,33 @@ namespace {
 // Output is gathered in 4 KB steps rather than grown byte by byte.
 class Gather {
 public:
-    explicit Gather(std::string& result) : m_result(result) { m_work.reserve(4096); }
+    explicit Gather(std::string& result) : m_result(result) {}
     ~Gather() { Flush(); }
     void Append(const char* data, size_t length)
     {
-        m_work.append(data, length);
-        if (m_work.size() > 4088)
+        if (m_fill + length > sizeof m_work) {
+            Flush();
+            if (length > sizeof m_work) {
+                m_result.append(data, length);
+                return;
+            }
+        }
+        std::memcpy(m_work + m_fill, data, length);
+        m_fill += length;
+        if (m_fill > 4088)
             Flush();
     }
     void Append(const char* text) { Append(text, std::strlen(text)); }
     void Flush()
     {
-        m_result += m_work;
-        m_work.clear();
+        m_result.append(m_work, m_fill);
+        m_fill = 0;
     }
 
 private:
     std::string& m_result;
-    std::string m_work;
+    char m_work[4096];
+    size_t m_fill = 0;
 };
 
 }  // namespace
@@ -74,26 +83,34 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display)
 std::string TokenTextToBytes(const std::string& text, int line, bool display)
 {
     std::string result;
-    const int explicitLine = ExplicitLineOf(line);
-    if (explicitLine == 0 || !BuildTokenIndexes())
+    const CTokenTrie* trie = GetTokenTrie(line, display);
+    if (!trie)
         return result;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const int length = static_cast<int>(text.size());
-    Gather out(result);
+    // Gathered in 4 KB steps as above, in a local buffer the compiler can
+    // keep its fill of in a register.
+    char work[4096];
+    size_t fill = 0;
     int p = 0;
     while (p < length) {
-        int page = 0, code = 0;
-        const int k = MatchLongestTokenName(explicitLine, display, text.data() + p, length - p, page, code);
+        uint16_t token = trie->LoneByteToken(data[p]);
+        int k = 1;
+        if (token == CTokenTrie::kNoToken)
+            k = trie->Match(data + p, length - p, token);
         if (k == 0) {
             ++p;  // starts no name: dropped
             continue;
         }
-        char pair[2] = {static_cast<char>(TokenPagePrefix(page)), static_cast<char>(code)};
-        if (page == 0)
-            out.Append(pair + 1, 1);
-        else
-            out.Append(pair, 2);
+        if (token > 0xFF)
+            work[fill++] = static_cast<char>(TokenPagePrefix(token >> 8));
+        work[fill++] = static_cast<char>(token & 0xFF);
+        if (fill > 4088) {
+            result.append(work, fill);
+            fill = 0;
+        }
         p += k;
     }
-    out.Flush();
+    result.append(work, fill);
     return result;
 }

@@ -4,9 +4,12 @@
 #include "platform/EditBuffer.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -76,7 +79,46 @@ uint8_t* InsertEntry(Sizes& sizes, Buffers& buffers, int position, Size size, st
     return size ? buffers[position].data() : nullptr;
 }
 
+// Items with fewer headers than this are searched header by header.
+constexpr int kIndexedFrom = 16;
+
+struct HeaderKeyHash {
+    size_t operator()(const CHeaderKey& key) const
+    {
+        // FNV-1a over the key's bytes.
+        uint64_t h = 1469598103934665603ull ^ key.size;
+        for (int i = 0; i < key.size; ++i)
+            h = (h ^ key.bytes[i]) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
 } // namespace
+
+bool CHeaderKey::operator==(const CHeaderKey& other) const
+{
+    return size == other.size && std::memcmp(bytes, other.bytes, size) == 0;
+}
+
+void CHeaderKey::Assign(const uint8_t* header, std::initializer_list<std::pair<int, int>> fields)
+{
+    size = 0;
+    for (const auto& [offset, width] : fields) {
+        int n = std::min(width, static_cast<int>(sizeof bytes) - size);
+        std::memcpy(bytes + size, header + offset, static_cast<size_t>(n));
+        size = static_cast<uint8_t>(size + n);
+    }
+}
+
+// The first header of each key among headers 0 .. covered - 1. Headers
+// appended later are taken in at the next search, so reading an item entry
+// by entry costs a constant per entry; a change among the covered headers
+// throws the index away (it is made again at the next search).
+class CTelvaObject::CHeaderIndex {
+public:
+    std::unordered_map<CHeaderKey, int, HeaderKeyHash> first;
+    int covered = 0;
+};
 
 void CTelvaObject::SetAllocationLimitForTesting(size_t bytes)
 {
@@ -108,6 +150,8 @@ CTelvaObject::~CTelvaObject()
 
 void CTelvaObject::ClearAll()
 {
+    m_headerIndex.reset();
+    std::vector<int64_t>().swap(m_blocksBefore);
     std::vector<uint16_t>().swap(m_headerSizes);
     std::vector<std::vector<uint8_t>>().swap(m_headers);
     std::vector<uint32_t>().swap(m_blockSizes);
@@ -250,7 +294,20 @@ int CTelvaObject::SetHeader(int index, const uint8_t* bytes, uint16_t size)
         saved.assign(bytes, bytes + size);
         bytes = saved.data();
     }
+    // A header that keeps its key (the merge of an entry of the same name)
+    // keeps the index as it is.
+    std::unique_ptr<CHeaderIndex> kept;
+    if (m_headerIndex && index < m_headerIndex->covered) {
+        CHeaderKey before, after;
+        uint16_t oldSize = 0;
+        const uint8_t* old = GetHeader(index, &oldSize);
+        if (GetHeaderKey(old, oldSize, before) == keyMade && GetHeaderKey(bytes, size, after) == keyMade &&
+            before == after)
+            kept = std::move(m_headerIndex);
+    }
     uint8_t* buffer = ReallocHeader(index, size);
+    if (kept)
+        m_headerIndex = std::move(kept);  // the block sums were cut all the same
     if (!buffer)
         return size ? -1 : index;
     if (bytes)
@@ -286,8 +343,10 @@ int CTelvaObject::InsertHeader(int position, const uint8_t* bytes, uint16_t size
 int CTelvaObject::RemoveHeaders(int first, int count)
 {
     int n = RemovalRange(GetHeaderCount(), first, count);
-    if (n > 0)
+    if (n > 0) {
+        HeadersChanged(first);
         RemoveRange(m_headerSizes, m_headers, first, n);
+    }
     return n;
 }
 
@@ -319,12 +378,32 @@ int CTelvaObject::GetFirstBlock(int header, int record)
         return GetDataBlockCount();
     if (header < 0 || header > headers || record < 0)
         return -1;
-    int first = 0;
-    for (int h = 0; h < header; ++h)
-        first += GetHeaderBlockCount(h);
+    int64_t first = BlocksBefore(header);
     for (int r = 0; r < record; ++r)
         first += GetRecordBlockCount(header, r);
-    return first;
+    return first > INT_MAX ? INT_MAX : static_cast<int>(first);
+}
+
+int64_t CTelvaObject::BlocksBefore(int header)
+{
+    // The sums are kept from the first header on, so walking the headers
+    // in order costs a constant per header.
+    if (header <= 0)
+        return 0;
+    if (m_blocksBefore.empty())
+        m_blocksBefore.push_back(0);
+    try {
+        while (static_cast<int>(m_blocksBefore.size()) <= header) {
+            const int h = static_cast<int>(m_blocksBefore.size()) - 1;
+            m_blocksBefore.push_back(m_blocksBefore.back() + GetHeaderBlockCount(h));
+        }
+    } catch (const std::bad_alloc&) {
+        int64_t first = m_blocksBefore.back();
+        for (int h = static_cast<int>(m_blocksBefore.size()) - 1; h < header; ++h)
+            first += GetHeaderBlockCount(h);
+        return first;
+    }
+    return m_blocksBefore[static_cast<size_t>(header)];
 }
 
 int CTelvaObject::GetHeaderBlockCount(int header)
@@ -592,8 +671,66 @@ int CTelvaObject::FindHeader(const uint8_t* bytes, uint16_t size)
 {
     if (!bytes || size == 0)
         return -1;
+    if (GetHeaderCount() >= kIndexedFrom) {
+        CHeaderKey key;
+        switch (GetHeaderKey(bytes, size, key)) {
+        case keyNever:
+            return -1;
+        case keyMade:
+            return FindByKey(key);
+        case keyNone:
+            break;
+        }
+    }
     for (int i = 0; i < GetHeaderCount(); ++i) {
         if (CompareHeader(GetHeader(i), bytes, size) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int CTelvaObject::FindByKey(const CHeaderKey& key)
+{
+    // Twice at most: a header found under a key it no longer has (bytes
+    // changed behind the index's back) makes the index anew.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_headerIndex) {
+            try {
+                m_headerIndex = std::make_unique<CHeaderIndex>();
+            } catch (const std::bad_alloc&) {
+                break;
+            }
+        }
+        CHeaderIndex& index = *m_headerIndex;
+        const int count = GetHeaderCount();
+        try {
+            for (; index.covered < count; ++index.covered) {
+                CHeaderKey own;
+                uint16_t ownSize = 0;
+                const uint8_t* header = GetHeader(index.covered, &ownSize);
+                if (GetHeaderKey(header, ownSize, own) == keyMade)
+                    index.first.try_emplace(own, index.covered);
+            }
+        } catch (const std::bad_alloc&) {
+            m_headerIndex.reset();
+            break;
+        }
+        auto found = index.first.find(key);
+        if (found == index.first.end())
+            return -1;
+        CHeaderKey own;
+        uint16_t ownSize = 0;
+        const uint8_t* header = GetHeader(found->second, &ownSize);
+        if (GetHeaderKey(header, ownSize, own) == keyMade && own == key)
+            return found->second;
+        m_headerIndex.reset();
+    }
+    // No memory for the index: header by header, as small items are.
+    for (int i = 0; i < GetHeaderCount(); ++i) {
+        CHeaderKey own;
+        uint16_t ownSize = 0;
+        const uint8_t* header = GetHeader(i, &ownSize);
+        if (GetHeaderKey(header, ownSize, own) == keyMade && own == key)
             return i;
     }
     return -1;
@@ -602,6 +739,22 @@ int CTelvaObject::FindHeader(const uint8_t* bytes, uint16_t size)
 int CTelvaObject::CompareHeader(const uint8_t*, const uint8_t*, uint16_t)
 {
     return -1;
+}
+
+CTelvaObject::HeaderKeyKind CTelvaObject::GetHeaderKey(const uint8_t*, uint16_t, CHeaderKey&) const
+{
+    return keyNone;
+}
+
+void CTelvaObject::HeadersChanged(int first)
+{
+    if (m_headerIndex && first < m_headerIndex->covered)
+        m_headerIndex.reset();
+    // Sums up to header `first` count only the headers in front of it.
+    if (first < 0)
+        first = 0;
+    if (static_cast<int>(m_blocksBefore.size()) > first + 1)
+        m_blocksBefore.resize(static_cast<size_t>(first) + 1);
 }
 
 uint8_t* CTelvaObject::AllocHeader(int position, uint16_t size)
@@ -613,6 +766,8 @@ uint8_t* CTelvaObject::AllocHeader(int position, uint16_t size)
     std::vector<uint8_t> buffer;
     if (!AllocateZeroed(buffer, size))
         return nullptr;
+    // Headers behind the new one move up a place.
+    HeadersChanged(position);
     return InsertEntry(m_headerSizes, m_headers, position, size, buffer);
 }
 
@@ -625,6 +780,7 @@ uint8_t* CTelvaObject::ReallocHeader(int index, uint16_t size)
     std::vector<uint8_t> buffer;
     if (!AllocateZeroed(buffer, size))
         return nullptr;
+    HeadersChanged(index);
     m_headers[index].swap(buffer);
     m_headerSizes[index] = size;
     return size ? m_headers[index].data() : nullptr;

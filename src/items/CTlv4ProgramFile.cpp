@@ -70,4 +70,5 @@ void CTlv4ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
     if (SetDataBlock(GetFirstBlock(header, 0), reinterpret_cast<const uint8_t*>(bytes.data()), length) < 0)
         return;
     PutBig(length + 2, h + 6, 4);
+    HeadersChanged(header);
 }

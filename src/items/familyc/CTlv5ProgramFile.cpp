@@ -113,6 +113,7 @@ void CTlv5ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
         return;
     }
     PutBig(size, h + kCapacity, 4);
+    HeadersChanged(header);
 }
 
 void CTlv5ProgramFile::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block)

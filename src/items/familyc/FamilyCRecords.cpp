@@ -74,6 +74,11 @@ bool IsBlank(const std::string& line)
 
 bool IsEndLine(const std::string& line)
 {
+    // Most lines are data: only a line whose first word begins with '%'
+    // can be the end, and the others need not be cut into words.
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] != '%')
+        return false;
     int position = 0;
     return MatchKeyword(line, position, " ", kEnd);
 }
@@ -304,14 +309,22 @@ bool ReadTokenText(CTextFile* reader, std::string& tokens)
     else if (!text.empty() && text.back() == '\n')
         text.pop_back();
     // A file whose lines end in LF alone (edited elsewhere) still holds its
-    // newlines: the escape name of the newline token is CR LF.
+    // newlines: the escape name of the newline token is CR LF. Copied in
+    // runs between such line ends, and not at all when there are none.
     std::string normal;
-    normal.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            normal += '\r';
-        normal += text[i];
+    size_t done = 0;
+    for (size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1)) {
+        if (lf > 0 && text[lf - 1] == '\r')
+            continue;
+        normal.append(text, done, lf - done);
+        normal += '\r';
+        done = lf;
     }
+    if (done == 0 && normal.empty()) {
+        tokens = EscapeToTokens(text);
+        return true;
+    }
+    normal.append(text, done, std::string::npos);
     tokens = EscapeToTokens(normal);
     return true;
 }
