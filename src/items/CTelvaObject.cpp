@@ -9,7 +9,6 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace {
 
@@ -82,16 +81,14 @@ uint8_t* InsertEntry(Sizes& sizes, Buffers& buffers, int position, Size size, st
 // Items with fewer headers than this are searched header by header.
 constexpr int kIndexedFrom = 16;
 
-struct HeaderKeyHash {
-    size_t operator()(const CHeaderKey& key) const
-    {
-        // FNV-1a over the key's bytes.
-        uint64_t h = 1469598103934665603ull ^ key.size;
-        for (int i = 0; i < key.size; ++i)
-            h = (h ^ key.bytes[i]) * 1099511628211ull;
-        return static_cast<size_t>(h);
-    }
-};
+uint32_t HashOf(const CHeaderKey& key)
+{
+    // FNV-1a over the key's bytes.
+    uint32_t h = 2166136261u ^ key.size;
+    for (int i = 0; i < key.size; ++i)
+        h = (h ^ key.bytes[i]) * 16777619u;
+    return h;
+}
 
 } // namespace
 
@@ -110,13 +107,20 @@ void CHeaderKey::Assign(const uint8_t* header, std::initializer_list<std::pair<i
     }
 }
 
-// The first header of each key among headers 0 .. covered - 1. Headers
-// appended later are taken in at the next search, so reading an item entry
-// by entry costs a constant per entry; a change among the covered headers
-// throws the index away (it is made again at the next search).
+// The first header of each key among headers 0 .. covered - 1, in a table
+// of (hash, header) slots with open addressing. Headers appended later are
+// taken in at the next search, so reading an item entry by entry costs a
+// constant per entry; a change among the covered headers throws the index
+// away (it is made again at the next search). The keys themselves stay in
+// the headers: a slot whose hash fits is checked against its header.
 class CTelvaObject::CHeaderIndex {
 public:
-    std::unordered_map<CHeaderKey, int, HeaderKeyHash> first;
+    struct Slot {
+        uint32_t hash = 0;
+        int32_t header = -1;  // -1: empty
+    };
+    std::vector<Slot> slots;  // a power of two, at most half used
+    int used = 0;
     int covered = 0;
 };
 
@@ -689,50 +693,67 @@ int CTelvaObject::FindHeader(const uint8_t* bytes, uint16_t size)
     return -1;
 }
 
+bool CTelvaObject::HasKey(int header, const CHeaderKey& key) const
+{
+    CHeaderKey own;
+    uint16_t size = 0;
+    const uint8_t* bytes = GetHeader(header, &size);
+    return GetHeaderKey(bytes, size, own) == keyMade && own == key;
+}
+
 int CTelvaObject::FindByKey(const CHeaderKey& key)
 {
-    // Twice at most: a header found under a key it no longer has (bytes
-    // changed behind the index's back) makes the index anew.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!m_headerIndex) {
-            try {
-                m_headerIndex = std::make_unique<CHeaderIndex>();
-            } catch (const std::bad_alloc&) {
-                break;
-            }
-        }
+    try {
+        if (!m_headerIndex)
+            m_headerIndex = std::make_unique<CHeaderIndex>();
         CHeaderIndex& index = *m_headerIndex;
-        const int count = GetHeaderCount();
-        try {
-            for (; index.covered < count; ++index.covered) {
-                CHeaderKey own;
-                uint16_t ownSize = 0;
-                const uint8_t* header = GetHeader(index.covered, &ownSize);
-                if (GetHeaderKey(header, ownSize, own) == keyMade)
-                    index.first.try_emplace(own, index.covered);
+        for (const int count = GetHeaderCount(); index.covered < count; ++index.covered) {
+            CHeaderKey own;
+            uint16_t size = 0;
+            const uint8_t* header = GetHeader(index.covered, &size);
+            if (GetHeaderKey(header, size, own) != keyMade)
+                continue;
+            if (2 * (index.used + 1) > static_cast<int>(index.slots.size())) {
+                std::vector<CHeaderIndex::Slot> larger(std::max<size_t>(64, 2 * index.slots.size()));
+                for (const CHeaderIndex::Slot& slot : index.slots) {
+                    if (slot.header < 0)
+                        continue;
+                    size_t at = slot.hash & (larger.size() - 1);
+                    while (larger[at].header >= 0)
+                        at = (at + 1) & (larger.size() - 1);
+                    larger[at] = slot;
+                }
+                index.slots.swap(larger);
             }
-        } catch (const std::bad_alloc&) {
-            m_headerIndex.reset();
-            break;
+            const uint32_t hash = HashOf(own);
+            const size_t mask = index.slots.size() - 1;
+            size_t at = hash & mask;
+            bool known = false;
+            for (; index.slots[at].header >= 0; at = (at + 1) & mask) {
+                if (index.slots[at].hash == hash && HasKey(index.slots[at].header, own)) {
+                    known = true;  // the first header of the key stays
+                    break;
+                }
+            }
+            if (!known) {
+                index.slots[at] = {hash, index.covered};
+                ++index.used;
+            }
         }
-        auto found = index.first.find(key);
-        if (found == index.first.end())
-            return -1;
-        CHeaderKey own;
-        uint16_t ownSize = 0;
-        const uint8_t* header = GetHeader(found->second, &ownSize);
-        if (GetHeaderKey(header, ownSize, own) == keyMade && own == key)
-            return found->second;
+        const uint32_t hash = HashOf(key);
+        const size_t mask = index.slots.size() - 1;
+        for (size_t at = hash & mask; !index.slots.empty() && index.slots[at].header >= 0; at = (at + 1) & mask) {
+            if (index.slots[at].hash == hash && HasKey(index.slots[at].header, key))
+                return index.slots[at].header;
+        }
+        return -1;
+    } catch (const std::bad_alloc&) {
         m_headerIndex.reset();
     }
     // No memory for the index: header by header, as small items are.
-    for (int i = 0; i < GetHeaderCount(); ++i) {
-        CHeaderKey own;
-        uint16_t ownSize = 0;
-        const uint8_t* header = GetHeader(i, &ownSize);
-        if (GetHeaderKey(header, ownSize, own) == keyMade && own == key)
+    for (int i = 0; i < GetHeaderCount(); ++i)
+        if (HasKey(i, key))
             return i;
-    }
     return -1;
 }
 

@@ -183,6 +183,7 @@ private:
     // BlocksBefore of headers 0 .. size - 1.
     std::vector<int64_t> m_blocksBefore;
     int FindByKey(const CHeaderKey& key);
+    bool HasKey(int header, const CHeaderKey& key) const;
 };
 
 // Item lists.
