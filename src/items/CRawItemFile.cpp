@@ -2,6 +2,9 @@
 
 #include "platform/Messages.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -29,32 +32,44 @@ uint8_t ByteSum(const uint8_t* bytes, uint32_t n)
 
 } // namespace
 
-bool CRawItemFile::Open(const std::string& fileName, OpenMode mode)
+void CRawItemFile::ResetReading()
 {
     m_checksum = 0;
-    return OpenFile(fileName, mode == modeRead);
+    m_bufferAt = m_bufferFill = 0;
+    m_size = m_position = 0;
+    m_sizeKnown = false;
+}
+
+bool CRawItemFile::Open(const std::string& fileName, OpenMode mode)
+{
+    ResetReading();
+    if (!OpenFile(fileName, mode == modeRead))
+        return false;
+    struct stat st {};
+    if (mode == modeRead && fstat(fileno(m_file), &st) == 0 && st.st_size >= 0) {
+        m_size = static_cast<uint64_t>(st.st_size);
+        m_sizeKnown = true;
+    }
+    return true;
 }
 
 bool CRawItemFile::CreateForSave(const std::string& fileName)
 {
-    m_checksum = 0;
+    ResetReading();
     return CreateFileForSave(fileName);
 }
 
 void CRawItemFile::Close()
 {
     CloseFile();
+    ResetReading();
 }
 
 uint64_t CRawItemFile::Remaining()
 {
-    struct stat st {};
-    if (!m_file || fstat(fileno(m_file), &st) != 0)
+    if (!m_file || !m_sizeKnown || m_position > m_size)
         return 0;
-    long pos = std::ftell(m_file);
-    if (pos < 0 || st.st_size < pos)
-        return 0;
-    return static_cast<uint64_t>(st.st_size - pos);
+    return m_size - m_position;
 }
 
 bool CRawItemFile::AtEnd()
@@ -171,11 +186,44 @@ bool CRawItemFile::ReadExact(void* buffer, uint32_t n)
 
 bool CRawItemFile::Read(void* buffer, uint32_t n, uint32_t* count)
 {
+    constexpr size_t kBufferSize = 65536;
     if (count)
         *count = 0;
     if (!m_file)
         return ReadFailed();
-    size_t got = n ? std::fread(buffer, 1, n, m_file) : 0;
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t got = 0;
+    while (got < n) {
+        if (m_bufferAt == m_bufferFill) {
+            // Large reads go straight in; small ones refill the buffer.
+            if (n - got >= kBufferSize) {
+                size_t direct = std::fread(out + got, 1, n - got, m_file);
+                got += direct;
+                m_position += direct;
+                break;
+            }
+            if (m_buffer.size() != kBufferSize) {
+                try {
+                    m_buffer.resize(kBufferSize);
+                } catch (const std::bad_alloc&) {
+                    // Without the buffer the bytes come straight from the file.
+                    size_t direct = std::fread(out + got, 1, n - got, m_file);
+                    got += direct;
+                    m_position += direct;
+                    break;
+                }
+            }
+            m_bufferAt = 0;
+            m_bufferFill = std::fread(m_buffer.data(), 1, kBufferSize, m_file);
+            if (m_bufferFill == 0)
+                break;
+        }
+        size_t take = std::min(m_bufferFill - m_bufferAt, static_cast<size_t>(n) - got);
+        std::memcpy(out + got, m_buffer.data() + m_bufferAt, take);
+        m_bufferAt += take;
+        got += take;
+        m_position += take;
+    }
     if (got < n && std::ferror(m_file))
         return ReadFailed();
     if (count)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CRawItemFile : public CItemFileBase {
 public:
@@ -21,8 +22,9 @@ public:
     void Close();
     // Saving through a temporary file (CommitSave, AbandonSave), as CTextFile.
     bool CreateForSave(const std::string& fileName);
-    // Bytes left to read from the current position (0 when unknown), so
-    // that sizes taken from the file can be checked before allocating.
+    // Bytes left to read from the current position (0 when unknown, and
+    // for a file being written), so that sizes taken from the file can be
+    // checked before allocating. The size is taken once, at Open.
     uint64_t Remaining();
     // Reads a packet of n bytes of which the first `already` are in the
     // buffer (and ':' was read) when already > 0.
@@ -38,6 +40,15 @@ public:
 
 private:
     bool BadFormat();
+    void ResetReading();
 
     uint8_t m_checksum = 0;
+    // Reading goes through a buffer of its own (records are a few bytes
+    // each); the position is counted rather than asked of the system.
+    std::vector<uint8_t> m_buffer;
+    size_t m_bufferAt = 0;
+    size_t m_bufferFill = 0;
+    uint64_t m_size = 0;
+    uint64_t m_position = 0;
+    bool m_sizeKnown = false;
 };

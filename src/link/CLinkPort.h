@@ -3,9 +3,9 @@
 // reads with time-outs, writes, timed waits, and the idle handler that
 // keeps the user interface alive and lets the user cancel.
 //
-// Every wait blocks in poll() for at most kPassMs per pass, so waiting costs
-// no CPU while the idle handler still runs every pass. Elapsed times are
-// unsigned 32-bit differences of GetTickCount(), right across its wrap.
+// Every wait blocks in poll() or sleeps for at most kPassMs per pass, so
+// waiting costs no CPU while the idle handler still runs every pass. Time
+// limits are deadlines on the monotonic clock.
 
 #include "link/LineSettings.h"
 #include "link/SerialDevice.h"
@@ -107,6 +107,8 @@ private:
     bool CallIdle();
     // Waits until the byte just written has left the port, then the pace.
     PortResult PaceAfterByte();
+    // How long one byte takes on the line as it is set up (0 unknown).
+    int64_t ByteTimeNs() const;
     // Lets what is queued leave before the port closes, within reason.
     void DrainBeforeClose();
 
