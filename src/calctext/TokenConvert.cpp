@@ -102,8 +102,10 @@ std::string TokenTextToBytes(const std::string& text, int line, bool display)
             ++p;  // starts no name: dropped
             continue;
         }
-        if (token > 0xFF)
-            work[fill++] = static_cast<char>(TokenPagePrefix(token >> 8));
+        // The prefix byte is written always and kept only for a two-byte
+        // token: one branch less that is hard to guess.
+        work[fill] = static_cast<char>(TokenPagePrefix(token >> 8));
+        fill += token > 0xFF;
         work[fill++] = static_cast<char>(token & 0xFF);
         if (fill > 4088) {
             result.append(work, fill);

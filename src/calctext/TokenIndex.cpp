@@ -31,8 +31,8 @@ bool NeverMatched(int line, int token)
 
 void CTokenTrie::Build(const char* const* names, int count, bool (*refused)(int, int), int line)
 {
-    // First a plain trie with ordered children, then laid out flat in
-    // breadth-first order with every chain folded into its edge.
+    // First a plain trie with ordered children; then its nodes that end a
+    // name or branch, each with the chain of bytes that leads to it.
     struct Draft {
         uint16_t token = kNoToken;
         std::map<unsigned char, size_t> children;
@@ -45,6 +45,8 @@ void CTokenTrie::Build(const char* const* names, int count, bool (*refused)(int,
         m_longest = std::max(m_longest, static_cast<int>(length));
         size_t node = 0;
         for (size_t k = 0; k < length; ++k) {
+            if (m_classOf[name[k]] == 0)
+                m_classOf[name[k]] = static_cast<uint8_t>(m_classes++);
             auto found = draft[node].children.find(name[k]);
             if (found == draft[node].children.end()) {
                 draft.emplace_back();
@@ -55,45 +57,55 @@ void CTokenTrie::Build(const char* const* names, int count, bool (*refused)(int,
         if (!refused(line, i))
             draft[node].token = static_cast<uint16_t>(i);
     }
-    std::vector<size_t> order {0};  // draft node of each flat node
-    m_nodes.emplace_back();
-    for (size_t at = 0; at < order.size(); ++at) {
-        const Draft& d = draft[order[at]];
-        std::vector<std::pair<unsigned char, uint16_t>> edges;
-        for (const auto& [byte, first] : d.children) {
+    struct Folded {
+        size_t draft;
+        std::vector<unsigned char> label;
+        std::vector<std::pair<unsigned char, size_t>> children;  // byte, folded node
+    };
+    std::vector<Folded> folded {{0, {}, {}}};
+    for (size_t at = 0; at < folded.size(); ++at) {
+        for (const auto& [byte, first] : draft[folded[at].draft].children) {
             // Down the chain of nodes that neither end a name nor branch.
-            Node child;
-            child.labelOffset = static_cast<uint32_t>(m_labels.size());
+            std::vector<unsigned char> label;
             size_t end = first;
             while (draft[end].token == kNoToken && draft[end].children.size() == 1) {
-                const auto& only = *draft[end].children.begin();
-                m_labels.push_back(only.first);
-                end = only.second;
+                label.push_back(draft[end].children.begin()->first);
+                end = draft[end].children.begin()->second;
             }
-            child.labelLength = static_cast<uint8_t>(m_labels.size() - child.labelOffset);
-            child.token = draft[end].token;
-            edges.emplace_back(byte, static_cast<uint16_t>(m_nodes.size()));
-            order.push_back(end);
-            m_nodes.push_back(child);
-        }
-        Node& node = m_nodes[at];
-        if (edges.size() == 1) {
-            node.onlyByte = edges[0].first;
-            node.onlyChild = edges[0].second;
-        } else if (edges.size() > 1) {
-            node.dense = static_cast<uint16_t>(m_dense.size());
-            m_dense.emplace_back();
-            m_dense.back().fill(0);
-            for (const auto& [byte, child] : edges)
-                m_dense.back()[byte] = child;
+            folded[at].children.emplace_back(byte, folded.size());
+            folded.push_back({end, std::move(label), {}});
         }
     }
+    // Numbered so that the nodes with children come first (they have rows
+    // in m_next), the root as node 0.
+    std::vector<uint32_t> number(folded.size());
+    uint32_t next = 0;
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (!folded[i].children.empty() || i == 0)
+            number[i] = next++;
+    m_branching = next;
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (folded[i].children.empty() && i != 0)
+            number[i] = next++;
+    m_next.assign(m_branching * m_classes, 0);
+    m_token.assign(folded.size(), kNoToken);
+    m_labelLength.assign(folded.size(), 0);
+    m_labelOffset.assign(folded.size(), 0);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const uint32_t n = number[i];
+        m_token[n] = draft[folded[i].draft].token;
+        m_labelLength[n] = static_cast<uint8_t>(folded[i].label.size());
+        m_labelOffset[n] = static_cast<uint32_t>(m_labels.size());
+        m_labels.insert(m_labels.end(), folded[i].label.begin(), folded[i].label.end());
+        for (const auto& [byte, child] : folded[i].children)
+            m_next[n * m_classes + m_classOf[byte]] = static_cast<uint16_t>(number[child]);
+    }
+    m_labels.resize(m_labels.size() + 16, 0);  // SameBytes reads words
     m_loneByte.fill(kNoToken);
     for (int byte = 0; byte < 256; ++byte) {
-        const uint16_t child = m_dense[0][byte];
-        const Node& node = m_nodes[child];
-        if (child != 0 && node.labelLength == 0 && node.dense == kNoDense && node.onlyChild == 0)
-            m_loneByte[byte] = node.token;
+        const uint16_t child = m_next[m_classOf[byte]];
+        if (m_classOf[byte] != 0 && child != 0 && child >= m_branching && m_labelLength[child] == 0)
+            m_loneByte[byte] = m_token[child];
     }
 }
 

@@ -6,14 +6,18 @@
 // no set-up.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The names of one table as a trie whose chains of single children are
 // folded into the edge that leads to them (a radix tree). A text byte costs
-// at most one step, a step without a branch costs a byte compare, so the
-// longest name at a position is found in one walk of at most the longest
-// name. Names that text never gives (see FindTokenName) end no node.
+// at most one step, and a step one look-up in the table of the node's
+// children (indexed by the byte's class: the bytes that occur in names),
+// so the longest name at a position is found in one walk of at most the
+// longest name. Names that text never gives (see FindTokenName) end no
+// node.
 class CTokenTrie {
 public:
     static constexpr uint16_t kNoToken = 0xFFFF;
@@ -24,36 +28,37 @@ public:
     int Match(const unsigned char* text, int available, uint16_t& token) const
     {
         // Local copies: the caller's output writes may alias anything.
-        const Node* nodes = m_nodes.data();
-        const std::array<uint16_t, 256>* dense = m_dense.data();
-        const unsigned char* labels = m_labels.data();
+        const uint16_t* next = m_next.data();
+        const uint8_t* classOf = m_classOf.data();
+        const uint16_t* tokens = m_token.data();
+        const uint8_t* labelLength = m_labelLength.data();
+        const size_t classes = m_classes;
+        const uint32_t branching = m_branching;
         int matched = 0;
-        const Node* from = nodes;
+        uint32_t node = 0;
         int at = 0;
         while (at < available) {
-            const unsigned char byte = text[at];
-            uint32_t child;
-            if (from->dense != kNoDense)
-                child = dense[from->dense][byte];
-            else
-                child = from->onlyByte == byte ? from->onlyChild : 0;
+            const uint32_t child = next[node * classes + classOf[text[at]]];
             if (child == 0)
                 break;
-            const Node* next = nodes + child;
-            // The rest of the edge: bytes no name branches off from.
-            const int end = at + 1 + next->labelLength;
+            // The rest of the edge: bytes no name branches off from. The
+            // branches below are few and easy to guess: a real text mixes
+            // edges with and without such bytes, names that end at a node
+            // and names that go on, at random.
+            const int rest = labelLength[child];
+            const int end = at + 1 + rest;
             if (end > available)
                 break;
-            const unsigned char* label = labels + next->labelOffset;
-            for (int i = at + 1; i < end; ++i)
-                if (text[i] != *label++)
-                    return matched;
+            if (!SameBytes(text + at + 1, available - at - 1, m_labels.data() + m_labelOffset[child], rest))
+                return matched;
             at = end;
-            from = next;
-            if (next->token != kNoToken) {
-                token = next->token;
-                matched = at;
-            }
+            const uint16_t ending = tokens[child];
+            const int ends = -static_cast<int>(ending != kNoToken);  // all ones or 0
+            token = static_cast<uint16_t>((ending & ends) | (token & ~ends));
+            matched = (at & ends) | (matched & ~ends);
+            if (child >= branching)
+                break;  // a leaf: no longer name
+            node = child;
         }
         return matched;
     }
@@ -64,7 +69,7 @@ public:
     uint16_t LoneByteToken(unsigned char byte) const { return m_loneByte[byte]; }
 
     int Longest() const { return m_longest; }
-    // Builds the trie of `count` names; `refused(i)` keeps name i from
+    // Builds the trie of `count` names; `refused(line, i)` keeps name i from
     // matching. Throws std::bad_alloc when memory runs out.
     void Build(const char* const* names, int count, bool (*refused)(int line, int token), int line);
     // The token whose name is exactly these bytes, kNoToken when none is.
@@ -75,18 +80,57 @@ public:
     }
 
 private:
-    static constexpr uint16_t kNoDense = 0xFFFF;
-    struct Node {
-        uint16_t token = kNoToken;  // the name that ends here
-        uint16_t dense = kNoDense;  // children table of a node that branches
-        uint16_t onlyChild = 0;     // else its one child (0: none)
-        uint8_t onlyByte = 0;
-        uint8_t labelLength = 0;    // edge bytes after the first
-        uint32_t labelOffset = 0;
+    // The first n bytes of `text` (which has `available`) are `label`'s
+    // (which is followed by 16 bytes of padding). Edges are short: a word
+    // or two are compared at once where the text is long enough.
+    static bool SameBytes(const unsigned char* text, int available, const unsigned char* label, int n)
+    {
+        if (available >= 16) {
+            uint64_t t0, t1, l0, l1;
+            std::memcpy(&t0, text, 8);
+            std::memcpy(&t1, text + 8, 8);
+            std::memcpy(&l0, label, 8);
+            std::memcpy(&l1, label + 8, 8);
+            const uint64_t* mask = kMasks[n];
+            return (((t0 ^ l0) & mask[0]) | ((t1 ^ l1) & mask[1])) == 0;
+        }
+        for (int i = 0; i < n; ++i)
+            if (text[i] != label[i])
+                return false;
+        return true;
+    }
+    // The two words that keep the first n bytes (little-endian loads).
+    static constexpr uint64_t kMasks[17][2] = {
+        {0x0000000000000000ull, 0x0000000000000000ull},  // 0
+        {0x00000000000000FFull, 0x0000000000000000ull},  // 1
+        {0x000000000000FFFFull, 0x0000000000000000ull},  // 2
+        {0x0000000000FFFFFFull, 0x0000000000000000ull},  // 3
+        {0x00000000FFFFFFFFull, 0x0000000000000000ull},  // 4
+        {0x000000FFFFFFFFFFull, 0x0000000000000000ull},  // 5
+        {0x0000FFFFFFFFFFFFull, 0x0000000000000000ull},  // 6
+        {0x00FFFFFFFFFFFFFFull, 0x0000000000000000ull},  // 7
+        {0xFFFFFFFFFFFFFFFFull, 0x0000000000000000ull},  // 8
+        {0xFFFFFFFFFFFFFFFFull, 0x00000000000000FFull},  // 9
+        {0xFFFFFFFFFFFFFFFFull, 0x000000000000FFFFull},  // 10
+        {0xFFFFFFFFFFFFFFFFull, 0x0000000000FFFFFFull},  // 11
+        {0xFFFFFFFFFFFFFFFFull, 0x00000000FFFFFFFFull},  // 12
+        {0xFFFFFFFFFFFFFFFFull, 0x000000FFFFFFFFFFull},  // 13
+        {0xFFFFFFFFFFFFFFFFull, 0x0000FFFFFFFFFFFFull},  // 14
+        {0xFFFFFFFFFFFFFFFFull, 0x00FFFFFFFFFFFFFFull},  // 15
+        {0xFFFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull},  // 16
     };
-    std::vector<Node> m_nodes;  // node 0 is the root, nobody's child
-    std::vector<std::array<uint16_t, 256>> m_dense;
+
+    // Nodes 0 .. m_branching - 1 have children (node 0 is the root), the
+    // others are leaves. Per node: the token of the name that ends there and
+    // the edge bytes after the first that lead to it.
+    std::vector<uint16_t> m_next;  // m_branching rows of m_classes: child or 0
+    std::vector<uint16_t> m_token;
+    std::vector<uint8_t> m_labelLength;
+    std::vector<uint32_t> m_labelOffset;
     std::vector<unsigned char> m_labels;
+    std::array<uint8_t, 256> m_classOf {};  // class 0: in no name
+    size_t m_classes = 1;
+    uint32_t m_branching = 0;
     std::array<uint16_t, 256> m_loneByte {};
     int m_longest = 0;
 };
