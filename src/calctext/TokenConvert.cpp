@@ -4,9 +4,44 @@
 #include "calctext/TokenIndex.h"
 #include "calctext/TokenTables.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+// A name with its length, stored so that it is copied in one move of a
+// fixed size (strlen and a call of memcpy per name cost more than the rest
+// of the conversion).
+struct PaddedName {
+    char bytes[16];
+    uint8_t length;
+};
+
+std::vector<PaddedName> MakePadded(int line, bool display)
+{
+    const char* const* table = GetTokenTable(line, display);
+    std::vector<PaddedName> padded(static_cast<size_t>(GetTokenPageCount(line)) * 256);
+    for (size_t i = 0; i < padded.size(); ++i) {
+        const size_t length = std::min(std::strlen(table[i]), sizeof padded[i].bytes);
+        std::memset(padded[i].bytes, 0, sizeof padded[i].bytes);
+        std::memcpy(padded[i].bytes, table[i], length);
+        padded[i].length = static_cast<uint8_t>(length);
+    }
+    return padded;
+}
+
+// The four tables in that form, made at the first conversion.
+const PaddedName* PaddedTable(int explicitLine, bool display)
+{
+    static const std::vector<PaddedName> tables[2][2] = {
+        {MakePadded(kLineFamilyB, false), MakePadded(kLineFamilyB, true)},
+        {MakePadded(kLineFamilyC, false), MakePadded(kLineFamilyC, true)},
+    };
+    if (explicitLine != kLineFamilyB && explicitLine != kLineFamilyC)
+        return nullptr;
+    return tables[explicitLine == kLineFamilyB ? 0 : 1][display ? 1 : 0].data();
+}
 
 // Output is gathered in 4 KB steps rather than grown byte by byte.
 class Gather {
@@ -15,19 +50,25 @@ public:
     ~Gather() { Flush(); }
     void Append(const char* data, size_t length)
     {
-        if (m_fill + length > sizeof m_work) {
+        if (m_fill + length > kStep) {
             Flush();
-            if (length > sizeof m_work) {
+            if (length > kStep) {
                 m_result.append(data, length);
                 return;
             }
         }
         std::memcpy(m_work + m_fill, data, length);
         m_fill += length;
-        if (m_fill > 4088)
+        if (m_fill > kStep - 8)
             Flush();
     }
-    void Append(const char* text) { Append(text, std::strlen(text)); }
+    void Append(const PaddedName& name)
+    {
+        std::memcpy(m_work + m_fill, name.bytes, sizeof name.bytes);
+        m_fill += name.length;
+        if (m_fill > kStep - 8)
+            Flush();
+    }
     void Flush()
     {
         m_result.append(m_work, m_fill);
@@ -35,8 +76,9 @@ public:
     }
 
 private:
+    static constexpr size_t kStep = 4096;
     std::string& m_result;
-    char m_work[4096];
+    char m_work[kStep + sizeof(PaddedName::bytes)];  // a name's whole move fits
     size_t m_fill = 0;
 };
 
@@ -45,7 +87,7 @@ private:
 std::string TokenBytesToText(const std::string& bytes, int line, bool display)
 {
     const int explicitLine = ExplicitLineOf(line);
-    const char* const* table = GetTokenTable(explicitLine, display);
+    const PaddedName* table = PaddedTable(explicitLine, display);
     const int pages = GetTokenPageCount(explicitLine);
     std::string result;
     {

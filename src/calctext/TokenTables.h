@@ -36,5 +36,9 @@ inline uint8_t TokenPagePrefix(int page)
     constexpr uint8_t kPrefixes[4] = {0x00, 0x7F, 0xF7, 0xF9};
     return (page >= 0 && page < 4) ? kPrefixes[page] : 0;
 }
-// Page of a prefix byte (1-3), 0 for any other byte.
-int TokenPageOfPrefix(uint8_t byte);
+// Page of a prefix byte (1-3), 0 for any other byte. Inline: bytes-to-text
+// asks it for every byte.
+inline int TokenPageOfPrefix(uint8_t byte)
+{
+    return byte == 0x7F ? 1 : byte == 0xF7 ? 2 : byte == 0xF9 ? 3 : 0;
+}
