@@ -101,26 +101,9 @@ std::string EntryName(char first, int number)
     return name + digits;
 }
 
-void PutNumber(Bytes& bytes, size_t offset, int width, uint32_t value)
-{
-    for (int i = width - 1; i >= 0; --i, value >>= 8)
-        bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value & 0xFF);
-}
-
 void PutName(Bytes& bytes, size_t offset, const std::string& name)
 {
     std::memcpy(bytes.data() + offset, name.data(), std::min<size_t>(name.size(), 8));
-}
-
-bool Add(CItemList* list, CTelvaObject* item)
-{
-    if (!item)
-        return false;
-    CTelvaObject* wrapped = item->WrapForCatalog();
-    if (wrapped && AddOrMerge(list, wrapped, true))
-        return true;
-    delete wrapped;
-    return false;
 }
 
 CTelvaObject* WithBlock(CTelvaObject* item, const Bytes& header, const Bytes& block)
@@ -145,7 +128,7 @@ CTelvaObject* ProgramB(const std::string& name, const std::string& tokens)
     std::memcpy(h.data() + 4, "PG", 2);
     Bytes data(tokens.begin(), tokens.end());
     data.push_back(0xFF);
-    PutNumber(h, 6, 4, static_cast<uint32_t>(data.size() + 2));
+    PutBigEndian(h, 6, 4, static_cast<uint32_t>(data.size() + 2));
     PutName(h, 10, name);
     return WithBlock(CreateFamilyBItem(h.data(), 48), h, data);
 }
@@ -161,7 +144,7 @@ CTelvaObject* ProgramC(const std::string& name, const std::string& tokens)
     Bytes h(38, 0xFF);
     std::memcpy(h.data(), "MCS1", 4);
     h[4] = 0;
-    PutNumber(h, 5, 4, static_cast<uint32_t>(data.size()));
+    PutBigEndian(h, 5, 4, static_cast<uint32_t>(data.size()));
     h[9] = 1;
     PutName(h, 10, name);
     return WithBlock(CreateFamilyCItem(h.data(), 38), h, data);
@@ -174,15 +157,15 @@ CTelvaObject* ListB(const std::string& name, unsigned seed)
     std::memcpy(h.data(), "VAL", 3);
     h[3] = 0;
     std::memcpy(h.data() + 4, "LT", 2);
-    PutNumber(h, 6, 2, 1);
-    PutNumber(h, 8, 2, 1);
+    PutBigEndian(h, 6, 2, 1);
+    PutBigEndian(h, 8, 2, 1);
     PutName(h, 10, name);
     h[26] = 'R';
     h[27] = 8;
     const uint32_t size = CTlv4Value::ElementSize(h.data(), 48);
     Bytes element(size, 0);
-    PutNumber(element, 0, 2, 1);
-    PutNumber(element, 2, 2, 1);
+    PutBigEndian(element, 0, 2, 1);
+    PutBigEndian(element, 2, 2, 1);
     const std::string text = "1.2345" + std::to_string(seed % 1000) + "\\EE" + std::to_string(seed % 7);
     if (CNumberText4::ParseValueText(text, CTlv4Value::NumberTypeOf(h[26], h[27]), CNumberText4::kindValue,
                                      element.data() + 4, size - 4) <= 0)
@@ -214,7 +197,7 @@ std::unique_ptr<CItemList, ListDeleter> MakeDocument(Kind kind, int count, size_
             item = ListB(EntryName('L', i), static_cast<unsigned>(i));
             break;
         }
-        if (!Add(list.get(), item))
+        if (!AddToCatalog(list.get(), item))
             return nullptr;
     }
     return list;
@@ -297,6 +280,27 @@ bool ReadAndList(const std::string& path, bool raw, int& headers)
     return true;
 }
 
+// The files of a document, or null after marking the benchmark skipped.
+const Files* FilesFor(benchmark::State& state, Kind kind, int count, size_t programBytes)
+{
+    const Files* files = DocumentFiles(kind, count, programBytes);
+    if (!files)
+        state.SkipWithError("could not make the document");
+    return files;
+}
+
+// Reads and lists the file, adding the time it took to `ms`; false after
+// marking the benchmark failed.
+bool TimedRead(benchmark::State& state, const std::string& path, bool raw, int& headers, double& ms)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    const bool ok = ReadAndList(path, raw, headers);
+    ms += MsSince(t0);
+    if (!ok)
+        state.SkipWithError(raw ? "raw read failed" : "catalog read failed");
+    return ok;
+}
+
 constexpr int kProgramCount = 224;           // 224 x 20 KB of tokens: a 10 MB catalog
 constexpr size_t kProgramBytes = 20 * 1024;
 
@@ -304,22 +308,15 @@ constexpr size_t kProgramBytes = 20 * 1024;
 // counters set it beside counting its lines.
 void BM_ProgramCatalogList(benchmark::State& state)
 {
-    const Kind kind = state.range(0) == 5 ? kProgramsC : kProgramsB;
-    const Files* files = DocumentFiles(kind, kProgramCount, kProgramBytes);
-    if (!files) {
-        state.SkipWithError("could not make the document");
+    const Files* files = FilesFor(state, state.range(0) == 5 ? kProgramsC : kProgramsB, kProgramCount, kProgramBytes);
+    if (!files)
         return;
-    }
     CCountingMessages messages;
     double readMs = 0, countMs = 0;
     int headers = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!ReadAndList(files->catalog, false, headers)) {
-            state.SkipWithError("read failed");
+        if (!TimedRead(state, files->catalog, false, headers, readMs))
             return;
-        }
-        readMs += MsSince(t0);
         auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(CountLines(files->catalog));
         countMs += MsSince(t1);
@@ -339,12 +336,9 @@ void BM_ProgramCatalogList(benchmark::State& state)
 // read-back check included), set beside one read of the file.
 void BM_ProgramCatalogWrite(benchmark::State& state)
 {
-    const Kind kind = state.range(0) == 5 ? kProgramsC : kProgramsB;
-    const Files* files = DocumentFiles(kind, kProgramCount, kProgramBytes);
-    if (!files) {
-        state.SkipWithError("could not make the document");
+    const Files* files = FilesFor(state, state.range(0) == 5 ? kProgramsC : kProgramsB, kProgramCount, kProgramBytes);
+    if (!files)
         return;
-    }
     CCountingMessages messages;
     std::unique_ptr<CItemList, ListDeleter> document(ReadCatalogFile(files->catalog));
     if (!document) {
@@ -361,12 +355,8 @@ void BM_ProgramCatalogWrite(benchmark::State& state)
             return;
         }
         writeMs += MsSince(t0);
-        auto t1 = std::chrono::steady_clock::now();
-        if (!ReadAndList(path, false, headers)) {
-            state.SkipWithError("read failed");
+        if (!TimedRead(state, path, false, headers, readMs))
             return;
-        }
-        readMs += MsSince(t1);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["write_ms"] = writeMs / n;
@@ -381,28 +371,17 @@ void BM_ProgramCatalogWrite(benchmark::State& state)
 void BM_RawAgainstCatalog(benchmark::State& state)
 {
     const Kind kind = static_cast<Kind>(state.range(0));
-    const Files* files = kind == kListsB ? DocumentFiles(kind, 20000, 0)
-                                         : DocumentFiles(kind, kProgramCount, kProgramBytes);
-    if (!files) {
-        state.SkipWithError("could not make the document");
+    const Files* files = kind == kListsB ? FilesFor(state, kind, 20000, 0)
+                                         : FilesFor(state, kind, kProgramCount, kProgramBytes);
+    if (!files)
         return;
-    }
     CCountingMessages messages;
     double rawMs = 0, catalogMs = 0;
     int rawHeaders = 0, catalogHeaders = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!ReadAndList(files->raw, true, rawHeaders)) {
-            state.SkipWithError("raw read failed");
+        if (!TimedRead(state, files->raw, true, rawHeaders, rawMs) ||
+            !TimedRead(state, files->catalog, false, catalogHeaders, catalogMs))
             return;
-        }
-        rawMs += MsSince(t0);
-        auto t1 = std::chrono::steady_clock::now();
-        if (!ReadAndList(files->catalog, false, catalogHeaders)) {
-            state.SkipWithError("catalog read failed");
-            return;
-        }
-        catalogMs += MsSince(t1);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["raw_MB"] = static_cast<double>(files->rawBytes) / 1e6;
@@ -414,55 +393,39 @@ void BM_RawAgainstCatalog(benchmark::State& state)
     state.counters["messages"] = messages.Count();
 }
 
+// Reads the document again and again; its files, or null after a failure.
+const Files* RunReads(benchmark::State& state, Kind kind, int count, size_t programBytes, bool raw)
+{
+    const Files* files = FilesFor(state, kind, count, programBytes);
+    if (!files)
+        return nullptr;
+    CCountingMessages messages;
+    int headers = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        if (!TimedRead(state, raw ? files->raw : files->catalog, raw, headers, ms))
+            return nullptr;
+    }
+    state.counters["headers"] = headers;
+    state.counters["us/entry"] = ms * 1000.0 / static_cast<double>(state.iterations()) / std::max(headers, 1);
+    state.counters["messages"] = messages.Count();
+    return files;
+}
+
 // Arguments: kind (0: rk-3100/RKC-5600 programs, 1: SYMBOLA RK programs,
 // 2: one-element lists), entries N, raw file (1) or catalog (0). All
 // entries go into one group. Compare the times of N and 4N.
 void BM_ManyEntries(benchmark::State& state)
 {
-    const Kind kind = static_cast<Kind>(state.range(0));
-    const int count = static_cast<int>(state.range(1));
-    const bool raw = state.range(2) != 0;
-    const Files* files = DocumentFiles(kind, count, 64);
-    if (!files) {
-        state.SkipWithError("could not make the document");
-        return;
-    }
-    CCountingMessages messages;
-    int headers = 0;
-    double ms = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!ReadAndList(raw ? files->raw : files->catalog, raw, headers)) {
-            state.SkipWithError("read failed");
-            return;
-        }
-        ms += MsSince(t0);
-    }
-    state.counters["headers"] = headers;
-    state.counters["us/entry"] = ms * 1000.0 / static_cast<double>(state.iterations()) / std::max(headers, 1);
-    state.counters["messages"] = messages.Count();
+    RunReads(state, static_cast<Kind>(state.range(0)), static_cast<int>(state.range(1)), 64, state.range(2) != 0);
 }
 
 // 350 small SYMBOLA RK programs with different names in one raw file of
 // about 22 KB.
 void BM_SmallProgramsRaw(benchmark::State& state)
 {
-    const Files* files = DocumentFiles(kProgramsC, 350, 14);
-    if (!files) {
-        state.SkipWithError("could not make the document");
-        return;
-    }
-    CCountingMessages messages;
-    int headers = 0;
-    for (auto _ : state) {
-        if (!ReadAndList(files->raw, true, headers)) {
-            state.SkipWithError("read failed");
-            return;
-        }
-    }
-    state.counters["raw_KB"] = static_cast<double>(files->rawBytes) / 1024.0;
-    state.counters["headers"] = headers;
-    state.counters["messages"] = messages.Count();
+    if (const Files* files = RunReads(state, kProgramsC, 350, 14, true))
+        state.counters["raw_KB"] = static_cast<double>(files->rawBytes) / 1024.0;
 }
 
 } // namespace
