@@ -41,10 +41,10 @@ public:
             const uint32_t child = next[node * classes + classOf[text[at]]];
             if (child == 0)
                 break;
-            // The rest of the edge: bytes no name branches off from. The
-            // branches below are few and easy to guess: a real text mixes
-            // edges with and without such bytes, names that end at a node
-            // and names that go on, at random.
+            // The rest of the edge: bytes no name branches off from. Edges
+            // with and without them, nodes that end a name and nodes that
+            // do not, follow each other at random in a text, so both are
+            // taken without a branch (a guessed wrong one costs more).
             const int rest = labelLength[child];
             const int end = at + 1 + rest;
             if (end > available)
