@@ -42,3 +42,20 @@ int CCountingMessages::Show(MessageKind, long id, const std::string&, int button
     m_lastId = id;
     return buttons == MB_OK ? IDOK : IDYES;
 }
+
+bool AddToCatalog(CItemList* list, CTelvaObject* item)
+{
+    if (!item)
+        return false;
+    CTelvaObject* wrapped = item->WrapForCatalog();
+    if (wrapped && AddOrMerge(list, wrapped, true))
+        return true;
+    delete wrapped;
+    return false;
+}
+
+void PutBigEndian(std::vector<uint8_t>& bytes, size_t offset, int width, uint32_t value)
+{
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value & 0xFF);
+}

@@ -2,9 +2,12 @@
 // Small helpers shared by the benchmarks: a scratch folder and a message
 // handler that answers without a window and counts what it was shown.
 
+#include "items/CTelvaObject.h"
 #include "platform/Messages.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A folder under /tmp that lives as long as the process.
 const std::string& BenchDir();
@@ -37,3 +40,10 @@ public:
 private:
     unsigned m_state;
 };
+
+// Adds the item as a catalog does (wrap, merge); false, and the item
+// destroyed, when it was refused.
+bool AddToCatalog(CItemList* list, CTelvaObject* item);
+
+// `value` into `width` bytes at `offset`, most significant first.
+void PutBigEndian(std::vector<uint8_t>& bytes, size_t offset, int width, uint32_t value);

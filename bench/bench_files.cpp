@@ -41,24 +41,6 @@ void PutField(Bytes& header, int offset, const std::string& text)
     std::memcpy(header.data() + offset, text.data(), std::min<size_t>(text.size(), 8));
 }
 
-void PutNumber(Bytes& bytes, int offset, int width, uint32_t value)
-{
-    for (int i = width - 1; i >= 0; --i, value >>= 8)
-        bytes[static_cast<size_t>(offset + i)] = static_cast<uint8_t>(value & 0xFF);
-}
-
-// Adds the item as a catalog does; false when the item was refused.
-bool Add(CItemList* list, CTelvaObject4* item)
-{
-    if (!item)
-        return false;
-    CTelvaObject* wrapped = item->WrapForCatalog();
-    if (wrapped && AddOrMerge(list, wrapped, true))
-        return true;
-    delete wrapped;
-    return false;
-}
-
 CTelvaObject4* MakeItem(const Bytes& header, const std::vector<Bytes>& blocks)
 {
     CTelvaObject4* item = CreateFamilyBItem(header.data(), 48);
@@ -80,8 +62,8 @@ CTelvaObject4* MakeValues(const char* type, const std::string& name, const std::
                           int columns, int length, unsigned seed)
 {
     Bytes h = Header("VAL", type);
-    PutNumber(h, 6, 2, static_cast<uint32_t>(rows));
-    PutNumber(h, 8, 2, static_cast<uint32_t>(columns));
+    PutBigEndian(h, 6, 2, static_cast<uint32_t>(rows));
+    PutBigEndian(h, 8, 2, static_cast<uint32_t>(columns));
     PutField(h, 10, name);
     PutField(h, 18, group);
     h[26] = 'R';
@@ -98,8 +80,8 @@ CTelvaObject4* MakeValues(const char* type, const std::string& name, const std::
         text += "\\EE";
         text += std::to_string(static_cast<int>(random.Next(40)) - 20);
         Bytes b(size, 0);
-        PutNumber(b, 0, 2, static_cast<uint32_t>(i / columns + 1));
-        PutNumber(b, 2, 2, static_cast<uint32_t>(i % columns + 1));
+        PutBigEndian(b, 0, 2, static_cast<uint32_t>(i / columns + 1));
+        PutBigEndian(b, 2, 2, static_cast<uint32_t>(i % columns + 1));
         if (CNumberText4::ParseValueText(text, numberType, CNumberText4::kindValue, b.data() + 4, size - 4) <= 0)
             return nullptr;
         blocks.push_back(std::move(b));
@@ -111,7 +93,7 @@ CTelvaObject4* MakeValues(const char* type, const std::string& name, const std::
 CTelvaObject4* MakeBackup(uint32_t size)
 {
     Bytes h = Header("MEM", "BU");
-    PutNumber(h, 6, 4, size + 2);
+    PutBigEndian(h, 6, 4, size + 2);
     PutField(h, 10, "BACKUP");
     std::memcpy(h.data() + 26, "RK3100", 6);
     for (int i = 0; i < 14; ++i)
@@ -140,16 +122,16 @@ ListPtr MakeDocument(int which, std::string& label)
     switch (which) {
     case kMatrix:
         label = "matrix 180x180";
-        ok = Add(list.get(), MakeValues("MT", "Mat A", "", 180, 180, 10, 1));
+        ok = AddToCatalog(list.get(), MakeValues("MT", "Mat A", "", 180, 180, 10, 1));
         break;
     case kLists:
         label = "20 lists x 999";
         for (int i = 0; ok && i < 20; ++i)
-            ok = Add(list.get(), MakeValues("LT", "List " + std::to_string(i + 1), "FILE1", 999, 1, 8, 100 + i));
+            ok = AddToCatalog(list.get(), MakeValues("LT", "List " + std::to_string(i + 1), "FILE1", 999, 1, 8, 100 + i));
         break;
     default:
         label = "backup 1 MB";
-        ok = Add(list.get(), MakeBackup(1024 * 1024));
+        ok = AddToCatalog(list.get(), MakeBackup(1024 * 1024));
         break;
     }
     if (!ok)

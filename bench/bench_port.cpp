@@ -12,10 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <string>
 #include <termios.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -137,7 +140,65 @@ void BM_PortWait(benchmark::State& state)
     state.counters["idle_calls/s"] = static_cast<double>(watch.calls) / wall;
 }
 
+// The SYMBOLA RK byte pace: every byte is followed by the pause (argument,
+// ms) once it has left the port. A pseudo-terminal passes a byte at once,
+// so each byte should cost the pause and hardly more. The far end reads
+// everything in a thread of its own. Counters: ms/byte, and over_pace_ms
+// = what each byte costs beyond the pause (the goal: well under 0.1).
+void BM_PacedSend(benchmark::State& state)
+{
+    const uint32_t pace = static_cast<uint32_t>(state.range(0));
+    constexpr uint16_t kBytes = 500;
+    Pty pty;
+    if (pty.master < 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    std::atomic<bool> stop {false};
+    std::thread reader([&] {
+        char sink[256];
+        while (!stop) {
+            pollfd p {pty.master, POLLIN, 0};
+            if (::poll(&p, 1, 5) > 0 && ::read(pty.master, sink, sizeof sink) < 0)
+                break;
+        }
+    });
+    CLinkPort port;
+    std::string settings = pty.path + ":38400:NONE:BIT8:STOP2";
+    if (port.Open(settings.c_str()) != PortOk) {
+        stop = true;
+        reader.join();
+        state.SkipWithError("port did not open");
+        return;
+    }
+    port.SetBytePace(pace);
+    IdleWatch watch;
+    port.SetProgress(&watch);
+    std::string data(kBytes, 'A');
+    double wall = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        double w0 = Seconds(CLOCK_MONOTONIC);
+        watch.last = 0;
+        ok = ok && port.Write(data.data(), kBytes) == PortOk;
+        wall += Seconds(CLOCK_MONOTONIC) - w0;
+    }
+    port.Close();
+    stop = true;
+    reader.join();
+    if (!ok) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    const double perByte = wall * 1000.0 / static_cast<double>(state.iterations() * kBytes);
+    state.counters["ms/byte"] = perByte;
+    state.counters["over_pace_ms"] = perByte - static_cast<double>(pace);
+    state.counters["max_gap_ms"] = watch.maxGap * 1000.0;
+}
+
 } // namespace
 
+BENCHMARK(BM_PacedSend)->Arg(1)->Arg(3)->Arg(12)->ArgName("pace_ms")->Iterations(2)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortWait)->DenseRange(kPause, kEndlessRead)->ArgName("kind")->Iterations(2)->UseRealTime()
     ->Unit(benchmark::kMillisecond);

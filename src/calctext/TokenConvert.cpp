@@ -5,32 +5,81 @@
 #include "calctext/TokenTables.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+// A name with its length, stored so that it is copied in one move of a
+// fixed size (strlen and a call of memcpy per name cost more than the rest
+// of the conversion).
+struct PaddedName {
+    char bytes[16];
+    uint8_t length;
+};
+
+std::vector<PaddedName> MakePadded(int line, bool display)
+{
+    const char* const* table = GetTokenTable(line, display);
+    std::vector<PaddedName> padded(static_cast<size_t>(GetTokenPageCount(line)) * 256);
+    for (size_t i = 0; i < padded.size(); ++i) {
+        const size_t length = std::min(std::strlen(table[i]), sizeof padded[i].bytes);
+        std::memset(padded[i].bytes, 0, sizeof padded[i].bytes);
+        std::memcpy(padded[i].bytes, table[i], length);
+        padded[i].length = static_cast<uint8_t>(length);
+    }
+    return padded;
+}
+
+// The four tables in that form, made at the first conversion.
+const PaddedName* PaddedTable(int explicitLine, bool display)
+{
+    static const std::vector<PaddedName> tables[2][2] = {
+        {MakePadded(kLineFamilyB, false), MakePadded(kLineFamilyB, true)},
+        {MakePadded(kLineFamilyC, false), MakePadded(kLineFamilyC, true)},
+    };
+    if (explicitLine != kLineFamilyB && explicitLine != kLineFamilyC)
+        return nullptr;
+    return tables[explicitLine == kLineFamilyB ? 0 : 1][display ? 1 : 0].data();
+}
 
 // Output is gathered in 4 KB steps rather than grown byte by byte.
 class Gather {
 public:
-    explicit Gather(std::string& result) : m_result(result) { m_work.reserve(4096); }
+    explicit Gather(std::string& result) : m_result(result) {}
     ~Gather() { Flush(); }
     void Append(const char* data, size_t length)
     {
-        m_work.append(data, length);
-        if (m_work.size() > 4088)
+        if (m_fill + length > kStep) {
+            Flush();
+            if (length > kStep) {
+                m_result.append(data, length);
+                return;
+            }
+        }
+        std::memcpy(m_work + m_fill, data, length);
+        m_fill += length;
+        if (m_fill > kStep - 8)
             Flush();
     }
-    void Append(const char* text) { Append(text, std::strlen(text)); }
+    void Append(const PaddedName& name)
+    {
+        std::memcpy(m_work + m_fill, name.bytes, sizeof name.bytes);
+        m_fill += name.length;
+        if (m_fill > kStep - 8)
+            Flush();
+    }
     void Flush()
     {
-        m_result += m_work;
-        m_work.clear();
+        m_result.append(m_work, m_fill);
+        m_fill = 0;
     }
 
 private:
+    static constexpr size_t kStep = 4096;
     std::string& m_result;
-    std::string m_work;
+    char m_work[kStep + sizeof(PaddedName::bytes)];  // a name's whole move fits
+    size_t m_fill = 0;
 };
 
 }  // namespace
@@ -38,7 +87,7 @@ private:
 std::string TokenBytesToText(const std::string& bytes, int line, bool display)
 {
     const int explicitLine = ExplicitLineOf(line);
-    const char* const* table = GetTokenTable(explicitLine, display);
+    const PaddedName* table = PaddedTable(explicitLine, display);
     const int pages = GetTokenPageCount(explicitLine);
     std::string result;
     {
@@ -76,37 +125,38 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display)
 std::string TokenTextToBytes(const std::string& text, int line, bool display, std::vector<size_t>* unmatched)
 {
     std::string result;
-    const int explicitLine = ExplicitLineOf(line);
-    if (explicitLine == 0 || !BuildTokenIndexes())
+    const CTokenTrie* trie = GetTokenTrie(line, display);
+    if (!trie)
         return result;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const int length = static_cast<int>(text.size());
-    Gather out(result);
+    // Gathered in 4 KB steps as above, in a local buffer the compiler can
+    // keep its fill of in a register.
+    char work[4096];
+    size_t fill = 0;
     int p = 0;
     while (p < length) {
-        // Longest first among the lengths that some name of this start has.
-        unsigned candidates = CandidateTokenLengths(explicitLine, display, text.data() + p, length - p);
-        bool matched = false;
-        while (candidates != 0) {
-            const int k = std::bit_width(candidates);
-            candidates &= ~(1u << (k - 1));
-            int page = 0, code = 0;
-            if (FindTokenName(explicitLine, display, text.data() + p, k, page, code)) {
-                char pair[2] = {static_cast<char>(TokenPagePrefix(page)), static_cast<char>(code)};
-                if (page == 0)
-                    out.Append(pair + 1, 1);
-                else
-                    out.Append(pair, 2);
-                p += k;
-                matched = true;
-                break;
-            }
-        }
-        if (!matched) {
+        uint16_t token = trie->LoneByteToken(data[p]);
+        int k = 1;
+        if (token == CTokenTrie::kNoToken)
+            k = trie->Match(data + p, length - p, token);
+        if (k == 0) {
             if (unmatched)
                 unmatched->push_back(static_cast<size_t>(p));
             ++p;  // starts no name: dropped
+            continue;
         }
+        // The prefix byte is written always and kept only for a two-byte
+        // token: one branch less that is hard to guess.
+        work[fill] = static_cast<char>(TokenPagePrefix(token >> 8));
+        fill += token > 0xFF;
+        work[fill++] = static_cast<char>(token & 0xFF);
+        if (fill > 4088) {
+            result.append(work, fill);
+            fill = 0;
+        }
+        p += k;
     }
-    out.Flush();
+    result.append(work, fill);
     return result;
 }

@@ -5,73 +5,109 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
-#include <vector>
 
 namespace {
 
-// One sorted index: (page, code) pairs ordered by their names as unsigned
-// bytes, a name before every longer name it is a prefix of.
-struct TokenIndex {
-    std::vector<uint16_t> entries;  // page * 256 + code, sorted by name
-    std::vector<uint8_t> lengths;   // name length by page * 256 + code
-    int longest = 0;
-    // Bit k-1 set: some name of length k begins with these bytes. Keyed by
-    // the first byte (names of length 1) and by the first two bytes.
-    std::vector<uint16_t> lengthsFrom1;  // 256
-    std::vector<uint16_t> lengthsFrom2;  // 65536
-};
-
 struct IndexSet {
     bool built = false;
-    TokenIndex index[2][2];  // [line 4/5][escape/display]
+    CTokenTrie index[2][2];  // [line 4/5][escape/display]
 };
 
 IndexSet g_indexes;
 
-int CompareBytes(const unsigned char* a, size_t alen, const unsigned char* b, size_t blen)
+// Names that text never gives: "EOF" is only the end byte, and on the
+// rk-3100/RKC-5600 line the plain characters @ 7 F (or @ F 7) of a string
+// show as the name of a lone prefix byte; read back as that byte they would
+// join the next code into another token. Text never gives a lone prefix
+// there (0xF9 is no prefix on that line).
+bool NeverMatched(int line, int token)
 {
-    int c = std::memcmp(a, b, std::min(alen, blen));
-    if (c != 0)
-        return c;
-    return alen < blen ? -1 : (alen > blen ? 1 : 0);
+    return token == 0xFF || (line == kLineFamilyB && (token == 0x7F || token == 0xF7));
 }
 
-void BuildOne(TokenIndex& idx, const char* const* table, int count)
+} // namespace
+
+void CTokenTrie::Build(const char* const* names, int count, bool (*refused)(int, int), int line)
 {
-    idx.entries.resize(static_cast<size_t>(count));
-    idx.lengths.resize(static_cast<size_t>(count));
-    idx.longest = 0;
-    idx.lengthsFrom1.assign(256, 0);
-    idx.lengthsFrom2.assign(65536, 0);
+    // First a plain trie with ordered children; then its nodes that end a
+    // name or branch, each with the chain of bytes that leads to it.
+    struct Draft {
+        uint16_t token = kNoToken;
+        std::map<unsigned char, size_t> children;
+    };
+    std::vector<Draft> draft(1);
+    *this = CTokenTrie();
     for (int i = 0; i < count; ++i) {
-        const size_t length = std::strlen(table[i]);
-        idx.entries[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
-        idx.lengths[static_cast<size_t>(i)] = static_cast<uint8_t>(length);
-        idx.longest = std::max(idx.longest, static_cast<int>(length));
-        const auto* name = reinterpret_cast<const unsigned char*>(table[i]);
-        if (length == 1)
-            idx.lengthsFrom1[name[0]] |= 1;
-        else
-            idx.lengthsFrom2[name[0] << 8 | name[1]] |= static_cast<uint16_t>(1u << (length - 1));
+        const auto* name = reinterpret_cast<const unsigned char*>(names[i]);
+        const size_t length = std::strlen(names[i]);
+        m_longest = std::max(m_longest, static_cast<int>(length));
+        size_t node = 0;
+        for (size_t k = 0; k < length; ++k) {
+            if (m_classOf[name[k]] == 0)
+                m_classOf[name[k]] = static_cast<uint8_t>(m_classes++);
+            auto found = draft[node].children.find(name[k]);
+            if (found == draft[node].children.end()) {
+                draft.emplace_back();
+                found = draft[node].children.emplace(name[k], draft.size() - 1).first;
+            }
+            node = found->second;
+        }
+        if (!refused(line, i))
+            draft[node].token = static_cast<uint16_t>(i);
     }
-    std::sort(idx.entries.begin(), idx.entries.end(), [&idx, table](uint16_t a, uint16_t b) {
-        return CompareBytes(reinterpret_cast<const unsigned char*>(table[a]), idx.lengths[a],
-                            reinterpret_cast<const unsigned char*>(table[b]), idx.lengths[b]) < 0;
-    });
+    struct Folded {
+        size_t draft;
+        std::vector<unsigned char> label;
+        std::vector<std::pair<unsigned char, size_t>> children;  // byte, folded node
+    };
+    std::vector<Folded> folded {{0, {}, {}}};
+    for (size_t at = 0; at < folded.size(); ++at) {
+        for (const auto& [byte, first] : draft[folded[at].draft].children) {
+            // Down the chain of nodes that neither end a name nor branch.
+            std::vector<unsigned char> label;
+            size_t end = first;
+            while (draft[end].token == kNoToken && draft[end].children.size() == 1) {
+                label.push_back(draft[end].children.begin()->first);
+                end = draft[end].children.begin()->second;
+            }
+            folded[at].children.emplace_back(byte, folded.size());
+            folded.push_back({end, std::move(label), {}});
+        }
+    }
+    // Numbered so that the nodes with children come first (they have rows
+    // in m_next), the root as node 0.
+    std::vector<uint32_t> number(folded.size());
+    uint32_t next = 0;
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (!folded[i].children.empty() || i == 0)
+            number[i] = next++;
+    m_branching = next;
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (folded[i].children.empty() && i != 0)
+            number[i] = next++;
+    m_next.assign(m_branching * m_classes, 0);
+    m_token.assign(folded.size(), kNoToken);
+    m_labelLength.assign(folded.size(), 0);
+    m_labelOffset.assign(folded.size(), 0);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const uint32_t n = number[i];
+        m_token[n] = draft[folded[i].draft].token;
+        m_labelLength[n] = static_cast<uint8_t>(folded[i].label.size());
+        m_labelOffset[n] = static_cast<uint32_t>(m_labels.size());
+        m_labels.insert(m_labels.end(), folded[i].label.begin(), folded[i].label.end());
+        for (const auto& [byte, child] : folded[i].children)
+            m_next[n * m_classes + m_classOf[byte]] = static_cast<uint16_t>(number[child]);
+    }
+    m_labels.resize(m_labels.size() + 16, 0);  // SameBytes reads words
+    m_loneByte.fill(kNoToken);
+    for (int byte = 0; byte < 256; ++byte) {
+        const uint16_t child = m_next[m_classOf[byte]];
+        if (m_classOf[byte] != 0 && child != 0 && child >= m_branching && m_labelLength[child] == 0)
+            m_loneByte[byte] = m_token[child];
+    }
 }
-
-TokenIndex* IndexFor(int line, bool display)
-{
-    int explicitLine = ExplicitLineOf(line);
-    if (explicitLine == 0)
-        return nullptr;
-    if (!g_indexes.built && !BuildTokenIndexes())
-        return nullptr;
-    return &g_indexes.index[explicitLine == kLineFamilyB ? 0 : 1][display ? 1 : 0];
-}
-
-}  // namespace
 
 bool BuildTokenIndexes()
 {
@@ -80,10 +116,10 @@ bool BuildTokenIndexes()
     // Without memory the indexes stay absent: text-to-bytes then gives
     // empty output, bytes-to-text does not need them.
     try {
-        BuildOne(g_indexes.index[0][0], g_escapeNames4, kTokenCount4);
-        BuildOne(g_indexes.index[0][1], g_displayNames4, kTokenCount4);
-        BuildOne(g_indexes.index[1][0], g_escapeNames5, kTokenCount5);
-        BuildOne(g_indexes.index[1][1], g_displayNames5, kTokenCount5);
+        g_indexes.index[0][0].Build(g_escapeNames4, kTokenCount4, NeverMatched, kLineFamilyB);
+        g_indexes.index[0][1].Build(g_displayNames4, kTokenCount4, NeverMatched, kLineFamilyB);
+        g_indexes.index[1][0].Build(g_escapeNames5, kTokenCount5, NeverMatched, kLineFamilyC);
+        g_indexes.index[1][1].Build(g_displayNames5, kTokenCount5, NeverMatched, kLineFamilyC);
     } catch (const std::bad_alloc&) {
         g_indexes = IndexSet();
         return false;
@@ -102,51 +138,31 @@ bool TokenIndexesBuilt()
     return g_indexes.built;
 }
 
-int LongestTokenName(int line, bool display)
+const CTokenTrie* GetTokenTrie(int line, bool display)
 {
-    TokenIndex* idx = IndexFor(line, display);
-    return idx ? idx->longest : 0;
+    int explicitLine = ExplicitLineOf(line);
+    if (explicitLine == 0)
+        return nullptr;
+    if (!g_indexes.built && !BuildTokenIndexes())
+        return nullptr;
+    return &g_indexes.index[explicitLine == kLineFamilyB ? 0 : 1][display ? 1 : 0];
 }
 
-unsigned CandidateTokenLengths(int line, bool display, const char* text, int available)
+int LongestTokenName(int line, bool display)
 {
-    TokenIndex* idx = IndexFor(line, display);
-    if (!idx || !text || available <= 0)
-        return 0;
-    const auto* t = reinterpret_cast<const unsigned char*>(text);
-    unsigned mask = idx->lengthsFrom1[t[0]];
-    if (available >= 2)
-        mask |= idx->lengthsFrom2[t[0] << 8 | t[1]];
-    if (available < 16)
-        mask &= (1u << available) - 1;
-    return mask;
+    const CTokenTrie* trie = GetTokenTrie(line, display);
+    return trie ? trie->Longest() : 0;
 }
 
 bool FindTokenName(int line, bool display, const char* text, int length, int& page, int& code)
 {
-    TokenIndex* idx = IndexFor(line, display);
-    const char* const* table = GetTokenTable(line, display);
-    if (!idx || !table || !text || length <= 0 || length > idx->longest)
+    const CTokenTrie* trie = GetTokenTrie(line, display);
+    if (!trie || !text || length <= 0 || length > trie->Longest())
         return false;
-    const auto* key = reinterpret_cast<const unsigned char*>(text);
-    size_t keyLength = static_cast<size_t>(length);
-    auto it = std::lower_bound(idx->entries.begin(), idx->entries.end(), 0, [&](uint16_t entry, int) {
-        return CompareBytes(reinterpret_cast<const unsigned char*>(table[entry]), idx->lengths[entry], key,
-                            keyLength) < 0;
-    });
-    if (it == idx->entries.end() || idx->lengths[*it] != keyLength ||
-        std::memcmp(table[*it], text, keyLength) != 0)
+    const uint16_t token = trie->Exact(reinterpret_cast<const unsigned char*>(text), length);
+    if (token == CTokenTrie::kNoToken)
         return false;
-    // "EOF" is only the name of the end byte; as text it is three letters.
-    if (*it == 0xFF)
-        return false;
-    // On the rk-3100/RKC-5600 line the plain characters @ 7 F (or @ F 7)
-    // of a string show as the name of a lone prefix byte; read back as that
-    // byte they would join the next code into another token. Text never
-    // gives a lone prefix there (0xF9 is no prefix on that line).
-    if (ExplicitLineOf(line) == kLineFamilyB && (*it == 0x7F || *it == 0xF7))
-        return false;
-    page = *it >> 8;
-    code = *it & 0xFF;
+    page = token >> 8;
+    code = token & 0xFF;
     return true;
 }

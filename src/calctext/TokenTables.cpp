@@ -33,23 +33,3 @@ const char* GetTokenName(int line, bool display, int page, int code)
         return nullptr;
     return table[page * 256 + code];
 }
-
-uint8_t TokenPagePrefix(int page)
-{
-    static const uint8_t prefixes[4] = {0x00, 0x7F, 0xF7, 0xF9};
-    return (page >= 0 && page < 4) ? prefixes[page] : 0;
-}
-
-int TokenPageOfPrefix(uint8_t byte)
-{
-    switch (byte) {
-    case 0x7F:
-        return 1;
-    case 0xF7:
-        return 2;
-    case 0xF9:
-        return 3;
-    default:
-        return 0;
-    }
-}

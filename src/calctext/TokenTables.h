@@ -29,7 +29,16 @@ const char* const* GetTokenTable(int line, bool display);
 // no table or no such page. Prefix byte of a page: 0x7F, 0xF7, 0xF9.
 const char* GetTokenName(int line, bool display, int page, int code);
 
-// Prefix byte of a page 1-3 (0x7F, 0xF7, 0xF9), 0 for page 0.
-uint8_t TokenPagePrefix(int page);
-// Page of a prefix byte (1-3), 0 for any other byte.
-int TokenPageOfPrefix(uint8_t byte);
+// Prefix byte of a page 1-3 (0x7F, 0xF7, 0xF9), 0 for page 0 (and any
+// other value). Inline: text-to-bytes asks it for every two-byte token.
+inline uint8_t TokenPagePrefix(int page)
+{
+    constexpr uint8_t kPrefixes[4] = {0x00, 0x7F, 0xF7, 0xF9};
+    return (page >= 0 && page < 4) ? kPrefixes[page] : 0;
+}
+// Page of a prefix byte (1-3), 0 for any other byte. Inline: bytes-to-text
+// asks it for every byte.
+inline int TokenPageOfPrefix(uint8_t byte)
+{
+    return byte == 0x7F ? 1 : byte == 0xF7 ? 2 : byte == 0xF9 ? 3 : 0;
+}

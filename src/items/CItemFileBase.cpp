@@ -12,7 +12,6 @@
 
 namespace {
 
-
 constexpr uint64_t kNoMark = UINT64_MAX;
 // A stream is read in pieces of at most this much.
 constexpr size_t kStreamPiece = 1u << 20;
@@ -32,7 +31,7 @@ bool CItemFileBase::OpenFile(const std::string& fileName, bool forRead)
     m_readError = 0;
     m_stream = false;
     m_kept.clear();
-    m_keptStart = m_streamRead = m_position = 0;
+    m_keptStart = m_streamRead = m_position = m_fileSize = 0;
     m_mark = 0;
     m_streamEnd = false;
     m_file = std::fopen(fileName.c_str(), forRead ? "rbe" : "w+be");
@@ -40,9 +39,11 @@ bool CItemFileBase::OpenFile(const std::string& fileName, bool forRead)
     struct stat st {};
     if (m_file && ::fstat(::fileno(m_file), &st) == 0) {
         m_stream = !S_ISREG(st.st_mode);
-        // A pipe gives small pieces; larger reads cost fewer calls.
-        if (m_stream)
-            std::setvbuf(m_file, nullptr, _IOFBF, 64 * 1024);
+        if (!m_stream)
+            m_fileSize = static_cast<uint64_t>(st.st_size);
+        // Records are a few bytes each, and a pipe gives small pieces:
+        // larger reads cost fewer calls.
+        std::setvbuf(m_file, nullptr, _IOFBF, 64 * 1024);
         if (S_ISDIR(st.st_mode)) {
             std::fclose(m_file);
             m_file = nullptr;
@@ -189,6 +190,7 @@ bool CItemFileBase::ReadInput(void* buffer, size_t n, size_t* got)
         errno = 0;
         size_t done = n ? std::fread(buffer, 1, n, m_file) : 0;
         *got = done;
+        m_position += done;
         if (done < n && std::ferror(m_file)) {
             m_readError = errno != 0 ? errno : EIO;
             return false;
@@ -217,15 +219,8 @@ bool CItemFileBase::ReadInput(void* buffer, size_t n, size_t* got)
 
 bool CItemFileBase::TellInput(uint64_t* position)
 {
-    if (m_stream) {
-        *position = m_position;
-        return m_file != nullptr;
-    }
-    long pos = m_file ? std::ftell(m_file) : -1;
-    if (pos < 0)
-        return false;
-    *position = static_cast<uint64_t>(pos);
-    return true;
+    *position = m_position;
+    return m_file != nullptr;
 }
 
 bool CItemFileBase::SeekInput(uint64_t position)
@@ -241,6 +236,7 @@ bool CItemFileBase::SeekInput(uint64_t position)
     if (position > static_cast<uint64_t>(LONG_MAX) || std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0)
         return false;
     std::clearerr(m_file);
+    m_position = position;
     return true;
 }
 
@@ -258,23 +254,15 @@ uint64_t CItemFileBase::InputSize()
 {
     if (m_stream)
         return m_streamRead;
-    struct stat st {};
-    if (!m_file || ::fstat(::fileno(m_file), &st) != 0 || st.st_size < 0)
-        return 0;
-    return static_cast<uint64_t>(st.st_size);
+    return m_file ? m_fileSize : 0;
 }
 
 uint64_t CItemFileBase::InputRemaining(uint64_t window)
 {
     if (!m_file)
         return 0;
-    if (!m_stream) {
-        uint64_t size = InputSize();
-        uint64_t pos = 0;
-        if (!TellInput(&pos) || pos > size)
-            return 0;
-        return size - pos;
-    }
+    if (!m_stream)
+        return m_position < m_fileSize ? m_fileSize - m_position : 0;
     while (m_streamRead - m_position < window) {
         uint64_t missing = window - (m_streamRead - m_position);
         if (PullStream(static_cast<size_t>(std::min<uint64_t>(missing, kStreamPiece))) == 0)

@@ -69,7 +69,8 @@ protected:
     // A stream keeps this many bytes behind the read position as well (a
     // reader that buffers ahead seeks back by that much).
     void SetInputLookBehind(size_t bytes) { m_lookBehind = bytes; }
-    // A regular file's size; for a stream the bytes read from it so far.
+    // A regular file's size when it was opened (taken once: no system call
+    // per record); for a stream the bytes read from it so far.
     uint64_t InputSize();
     // Bytes left after the read position; for a stream at most about
     // `window`, read ahead (and kept) to know it.
@@ -93,7 +94,8 @@ private:
     std::vector<uint8_t> m_kept; // stream bytes [m_keptStart, m_streamRead)
     uint64_t m_keptStart = 0;
     uint64_t m_streamRead = 0;   // bytes taken from the stream
-    uint64_t m_position = 0;     // read position in a stream
+    uint64_t m_position = 0;     // read position (counted, not asked of the system)
+    uint64_t m_fileSize = 0;     // a regular file's size at open
     uint64_t m_mark = 0;         // kept from here on (kNoMark: none)
     size_t m_lookBehind = 0;
     bool m_streamEnd = false;

@@ -33,21 +33,27 @@ uint8_t ByteSum(const uint8_t* bytes, uint32_t n)
 
 } // namespace
 
-bool CRawItemFile::Open(const std::string& fileName, OpenMode mode)
+void CRawItemFile::ResetReading()
 {
     m_checksum = 0;
+}
+
+bool CRawItemFile::Open(const std::string& fileName, OpenMode mode)
+{
+    ResetReading();
     return OpenFile(fileName, mode == modeRead);
 }
 
 bool CRawItemFile::CreateForSave(const std::string& fileName)
 {
-    m_checksum = 0;
+    ResetReading();
     return CreateFileForSave(fileName);
 }
 
 void CRawItemFile::Close()
 {
     CloseFile();
+    ResetReading();
 }
 
 uint64_t CRawItemFile::Remaining()

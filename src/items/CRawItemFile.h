@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CRawItemFile : public CItemFileBase {
 public:
@@ -40,6 +41,7 @@ public:
 
 private:
     bool BadFormat();
+    void ResetReading();
 
     uint8_t m_checksum = 0;
 };

@@ -5,6 +5,8 @@
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -75,7 +77,51 @@ uint8_t* InsertEntry(Sizes& sizes, Buffers& buffers, int position, Size size, st
     return size ? buffers[position].data() : nullptr;
 }
 
+// Items with fewer headers than this are searched header by header.
+constexpr int kIndexedFrom = 16;
+
+uint32_t HashOf(const CHeaderKey& key)
+{
+    // FNV-1a over the key's bytes.
+    uint32_t h = 2166136261u ^ key.size;
+    for (int i = 0; i < key.size; ++i)
+        h = (h ^ key.bytes[i]) * 16777619u;
+    return h;
+}
+
 } // namespace
+
+bool CHeaderKey::operator==(const CHeaderKey& other) const
+{
+    return size == other.size && std::memcmp(bytes, other.bytes, size) == 0;
+}
+
+void CHeaderKey::Assign(const uint8_t* header, std::initializer_list<std::pair<int, int>> fields)
+{
+    size = 0;
+    for (const auto& [offset, width] : fields) {
+        int n = std::min(width, static_cast<int>(sizeof bytes) - size);
+        std::memcpy(bytes + size, header + offset, static_cast<size_t>(n));
+        size = static_cast<uint8_t>(size + n);
+    }
+}
+
+// The first header of each key among headers 0 .. covered - 1, in a table
+// of (hash, header) slots with open addressing. Headers appended later are
+// taken in at the next search, so reading an item entry by entry costs a
+// constant per entry; a change among the covered headers throws the index
+// away (it is made again at the next search). The keys themselves stay in
+// the headers: a slot whose hash fits is checked against its header.
+class CTelvaObject::CHeaderIndex {
+public:
+    struct Slot {
+        uint32_t hash = 0;
+        int32_t header = -1;  // -1: empty
+    };
+    std::vector<Slot> slots;  // a power of two, at most half used
+    int used = 0;
+    int covered = 0;
+};
 
 void CTelvaObject::SetAllocationLimitForTesting(size_t bytes)
 {
@@ -107,6 +153,8 @@ CTelvaObject::~CTelvaObject()
 
 void CTelvaObject::ClearAll()
 {
+    m_headerIndex.reset();
+    std::vector<int64_t>().swap(m_blocksBefore);
     std::vector<uint16_t>().swap(m_headerSizes);
     std::vector<std::vector<uint8_t>>().swap(m_headers);
     std::vector<uint32_t>().swap(m_blockSizes);
@@ -249,7 +297,20 @@ int CTelvaObject::SetHeader(int index, const uint8_t* bytes, uint16_t size)
         saved.assign(bytes, bytes + size);
         bytes = saved.data();
     }
+    // A header that keeps its key (the merge of an entry of the same name)
+    // keeps the index as it is.
+    std::unique_ptr<CHeaderIndex> kept;
+    if (m_headerIndex && index < m_headerIndex->covered) {
+        CHeaderKey before, after;
+        uint16_t oldSize = 0;
+        const uint8_t* old = GetHeader(index, &oldSize);
+        if (GetHeaderKey(old, oldSize, before) == keyMade && GetHeaderKey(bytes, size, after) == keyMade &&
+            before == after)
+            kept = std::move(m_headerIndex);
+    }
     uint8_t* buffer = ReallocHeader(index, size);
+    if (kept)
+        m_headerIndex = std::move(kept);  // the block sums were cut all the same
     if (!buffer)
         return size ? -1 : index;
     if (bytes)
@@ -285,8 +346,10 @@ int CTelvaObject::InsertHeader(int position, const uint8_t* bytes, uint16_t size
 int CTelvaObject::RemoveHeaders(int first, int count)
 {
     int n = RemovalRange(GetHeaderCount(), first, count);
-    if (n > 0)
+    if (n > 0) {
+        HeadersChanged(first);
         RemoveRange(m_headerSizes, m_headers, first, n);
+    }
     return n;
 }
 
@@ -318,12 +381,32 @@ int CTelvaObject::GetFirstBlock(int header, int record)
         return GetDataBlockCount();
     if (header < 0 || header > headers || record < 0)
         return -1;
-    int first = 0;
-    for (int h = 0; h < header; ++h)
-        first += GetHeaderBlockCount(h);
+    int64_t first = BlocksBefore(header);
     for (int r = 0; r < record; ++r)
         first += GetRecordBlockCount(header, r);
-    return first;
+    return first > INT_MAX ? INT_MAX : static_cast<int>(first);
+}
+
+int64_t CTelvaObject::BlocksBefore(int header)
+{
+    // The sums are kept from the first header on, so walking the headers
+    // in order costs a constant per header.
+    if (header <= 0)
+        return 0;
+    if (m_blocksBefore.empty())
+        m_blocksBefore.push_back(0);
+    try {
+        while (static_cast<int>(m_blocksBefore.size()) <= header) {
+            const int h = static_cast<int>(m_blocksBefore.size()) - 1;
+            m_blocksBefore.push_back(m_blocksBefore.back() + GetHeaderBlockCount(h));
+        }
+    } catch (const std::bad_alloc&) {
+        int64_t first = m_blocksBefore.back();
+        for (int h = static_cast<int>(m_blocksBefore.size()) - 1; h < header; ++h)
+            first += GetHeaderBlockCount(h);
+        return first;
+    }
+    return m_blocksBefore[static_cast<size_t>(header)];
 }
 
 int CTelvaObject::GetHeaderBlockCount(int header)
@@ -594,6 +677,17 @@ int CTelvaObject::FindHeader(const uint8_t* bytes, uint16_t size)
 {
     if (!bytes || size == 0)
         return -1;
+    if (GetHeaderCount() >= kIndexedFrom) {
+        CHeaderKey key;
+        switch (GetHeaderKey(bytes, size, key)) {
+        case keyNever:
+            return -1;
+        case keyMade:
+            return FindByKey(key);
+        case keyNone:
+            break;
+        }
+    }
     for (int i = 0; i < GetHeaderCount(); ++i) {
         if (CompareHeader(GetHeader(i), bytes, size) == 0)
             return i;
@@ -601,9 +695,89 @@ int CTelvaObject::FindHeader(const uint8_t* bytes, uint16_t size)
     return -1;
 }
 
+bool CTelvaObject::HasKey(int header, const CHeaderKey& key) const
+{
+    CHeaderKey own;
+    uint16_t size = 0;
+    const uint8_t* bytes = GetHeader(header, &size);
+    return GetHeaderKey(bytes, size, own) == keyMade && own == key;
+}
+
+int CTelvaObject::FindByKey(const CHeaderKey& key)
+{
+    try {
+        if (!m_headerIndex)
+            m_headerIndex = std::make_unique<CHeaderIndex>();
+        CHeaderIndex& index = *m_headerIndex;
+        for (const int count = GetHeaderCount(); index.covered < count; ++index.covered) {
+            CHeaderKey own;
+            uint16_t size = 0;
+            const uint8_t* header = GetHeader(index.covered, &size);
+            if (GetHeaderKey(header, size, own) != keyMade)
+                continue;
+            if (2 * (index.used + 1) > static_cast<int>(index.slots.size())) {
+                std::vector<CHeaderIndex::Slot> larger(std::max<size_t>(64, 2 * index.slots.size()));
+                for (const CHeaderIndex::Slot& slot : index.slots) {
+                    if (slot.header < 0)
+                        continue;
+                    size_t at = slot.hash & (larger.size() - 1);
+                    while (larger[at].header >= 0)
+                        at = (at + 1) & (larger.size() - 1);
+                    larger[at] = slot;
+                }
+                index.slots.swap(larger);
+            }
+            const uint32_t hash = HashOf(own);
+            const size_t mask = index.slots.size() - 1;
+            size_t at = hash & mask;
+            bool known = false;
+            for (; index.slots[at].header >= 0; at = (at + 1) & mask) {
+                if (index.slots[at].hash == hash && HasKey(index.slots[at].header, own)) {
+                    known = true;  // the first header of the key stays
+                    break;
+                }
+            }
+            if (!known) {
+                index.slots[at] = {hash, index.covered};
+                ++index.used;
+            }
+        }
+        const uint32_t hash = HashOf(key);
+        const size_t mask = index.slots.size() - 1;
+        for (size_t at = hash & mask; !index.slots.empty() && index.slots[at].header >= 0; at = (at + 1) & mask) {
+            if (index.slots[at].hash == hash && HasKey(index.slots[at].header, key))
+                return index.slots[at].header;
+        }
+        return -1;
+    } catch (const std::bad_alloc&) {
+        m_headerIndex.reset();
+    }
+    // No memory for the index: header by header, as small items are.
+    for (int i = 0; i < GetHeaderCount(); ++i)
+        if (HasKey(i, key))
+            return i;
+    return -1;
+}
+
 int CTelvaObject::CompareHeader(const uint8_t*, const uint8_t*, uint16_t)
 {
     return -1;
+}
+
+CTelvaObject::HeaderKeyKind CTelvaObject::GetHeaderKey(const uint8_t*, uint16_t, CHeaderKey&) const
+{
+    return keyNone;
+}
+
+void CTelvaObject::HeadersChanged(int first)
+{
+    if (m_headerIndex && first < m_headerIndex->covered)
+        m_headerIndex.reset();
+    // Sums up to header `first` count only the headers in front of it.
+    if (first < 0)
+        first = 0;
+    if (static_cast<int>(m_blocksBefore.size()) > first + 1)
+        m_blocksBefore.resize(static_cast<size_t>(first) + 1);
 }
 
 uint8_t* CTelvaObject::AllocHeader(int position, uint16_t size)
@@ -615,6 +789,8 @@ uint8_t* CTelvaObject::AllocHeader(int position, uint16_t size)
     std::vector<uint8_t> buffer;
     if (!AllocateZeroed(buffer, size))
         return nullptr;
+    // Headers behind the new one move up a place.
+    HeadersChanged(position);
     return InsertEntry(m_headerSizes, m_headers, position, size, buffer);
 }
 
@@ -627,6 +803,7 @@ uint8_t* CTelvaObject::ReallocHeader(int index, uint16_t size)
     std::vector<uint8_t> buffer;
     if (!AllocateZeroed(buffer, size))
         return nullptr;
+    HeadersChanged(index);
     m_headers[index].swap(buffer);
     m_headerSizes[index] = size;
     return size ? m_headers[index].data() : nullptr;

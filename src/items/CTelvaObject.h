@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTelvaObject;
@@ -21,6 +23,18 @@ class IEditBuffer;
 
 // A plain list of item pointers. Whoever holds the list owns its items.
 using CItemList = std::vector<CTelvaObject*>;
+
+// The bytes that tell the headers of a class apart (a name and a group
+// name, say): two headers compare equal exactly when their keys are.
+struct CHeaderKey {
+    uint8_t size = 0;
+    uint8_t bytes[16] = {};
+
+    bool operator==(const CHeaderKey& other) const;
+    // The fields (offset, width) of `header` one after the other, at most
+    // 16 bytes in all.
+    void Assign(const uint8_t* header, std::initializer_list<std::pair<int, int>> fields);
+};
 
 // A packed device-independent bitmap (information header, colour table,
 // pixel rows); empty when there is none.
@@ -103,9 +117,17 @@ public:
     virtual bool NeedsEndPacket();
     virtual CTelvaObject* ConvertToCatalogItem();
 
-    // 50-55: header search and raw allocation.
+    // 50-55: header search and raw allocation. Items of many headers find
+    // them through an index of their keys (GetHeaderKey), kept up to date
+    // by the header operations below; the first header that compares equal
+    // is found either way.
     virtual int FindHeader(const uint8_t* bytes, uint16_t size);
     virtual int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size);
+    // The key of a header of this class (`size` bytes): keyMade and `key`
+    // set; keyNever for a header that compares equal to none; keyNone when
+    // the class has no keys (FindHeader then compares header by header).
+    enum HeaderKeyKind { keyNone, keyNever, keyMade };
+    virtual HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const;
     virtual uint8_t* AllocHeader(int position, uint16_t size);
     virtual uint8_t* ReallocHeader(int index, uint16_t size);
     virtual uint8_t* AllocDataBlock(int position, uint32_t size);
@@ -139,6 +161,14 @@ protected:
     static bool AllocateZeroed(std::vector<uint8_t>& out, size_t size);
     // Drops every header, data block and child, releasing the arrays.
     void ClearAll();
+    // Headers from `first` on have moved or changed. The header operations
+    // say so themselves; code that writes into a header's bytes where they
+    // stand (GetHeader's pointer) must say so too, or FindHeader may go by
+    // the key the header had.
+    void HeadersChanged(int first);
+    // The data blocks of the headers in front of `header` (the sum of their
+    // GetHeaderBlockCount), which must follow from the header bytes alone.
+    int64_t BlocksBefore(int header);
 
     std::vector<uint16_t> m_headerSizes;
     std::vector<std::vector<uint8_t>> m_headers;  // entry i empty when size i is 0
@@ -148,6 +178,15 @@ protected:
     CTelvaObject* m_parent = nullptr;
     int16_t m_headerLimit = 16000;
     int16_t m_dataBlockLimit = 16000;
+
+private:
+    class CHeaderIndex;
+    // Made at the first search of an item of many headers.
+    std::unique_ptr<CHeaderIndex> m_headerIndex;
+    // BlocksBefore of headers 0 .. size - 1.
+    std::vector<int64_t> m_blocksBefore;
+    int FindByKey(const CHeaderKey& key);
+    bool HasKey(int header, const CHeaderKey& key) const;
 };
 
 // Item lists.

@@ -374,6 +374,14 @@ int CTelvaObject4::CompareNameAndGroup(const uint8_t* header, const uint8_t* byt
     return c ? c : std::memcmp(header + 18, bytes + 18, 8);
 }
 
+CTelvaObject::HeaderKeyKind CTelvaObject4::NameAndGroupKey(const uint8_t* header, uint16_t size, CHeaderKey& key)
+{
+    if (!header || size < 26)
+        return keyNever;
+    key.Assign(header, {{10, 16}});
+    return keyMade;
+}
+
 int CTelvaObject4::OneBlockPerRecord(int header, int record)
 {
     int headers = GetHeaderCount();
@@ -381,8 +389,8 @@ int CTelvaObject4::OneBlockPerRecord(int header, int record)
         return GetDataBlockCount();
     if (header < 0 || header > headers || record < 0)
         return -1;
-    int64_t first = record;
-    for (int h = 0; h < header; ++h)
-        first += GetRecordCount(h);
+    // These kinds count one block per record: GetHeaderBlockCount is
+    // GetRecordCount.
+    int64_t first = record + BlocksBefore(header);
     return first > INT_MAX ? INT_MAX : static_cast<int>(first);
 }

@@ -96,6 +96,8 @@ protected:
     // CompareHeader of the kinds whose headers are named by the 8-byte
     // fields at 10 (name) and 18 (group name).
     static int CompareNameAndGroup(const uint8_t* header, const uint8_t* bytes, uint16_t size);
+    // Their key: the 16 bytes of both fields.
+    static HeaderKeyKind NameAndGroupKey(const uint8_t* header, uint16_t size, CHeaderKey& key);
     // GetFirstBlock of the kinds that keep every record in one block.
     int OneBlockPerRecord(int header, int record);
 

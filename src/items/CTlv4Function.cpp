@@ -35,6 +35,12 @@ int CTlv4Function::CompareHeader(const uint8_t* header, const uint8_t* bytes, ui
     return c ? c : std::memcmp(header + 18, bytes + 18, 8);
 }
 
+CTelvaObject::HeaderKeyKind CTlv4Function::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    // Name, mark and group name: bytes 10-25, as CompareHeader compares them.
+    return NameAndGroupKey(header, size, key);
+}
+
 bool CTlv4Function::CheckHeader(const uint8_t* header, uint16_t length)
 {
     if (!header || length < kHeaderSize)

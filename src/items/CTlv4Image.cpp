@@ -87,6 +87,11 @@ int CTlv4Image::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint1
     return CompareNameAndGroup(header, bytes, size);
 }
 
+CTelvaObject::HeaderKeyKind CTlv4Image::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    return NameAndGroupKey(header, size, key);
+}
+
 bool CTlv4Image::CheckHeader(const uint8_t* header, uint16_t length)
 {
     if (!header || length < kHeaderSize)

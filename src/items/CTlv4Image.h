@@ -35,6 +35,7 @@ public:
     bool IsSameItem(CTelvaObject* other) override;
     // Data names, then group names (8 bytes each); 0 when equal.
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
+    HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const override;
     bool CanOpenEntry(int, int, int) override { return false; }
     // colours x sheets within kMaxEntries and all planes within
     // kMaxDataBytes.

@@ -35,6 +35,11 @@ int CTlv4Memory::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint
     return CompareNameAndGroup(header, bytes, size);
 }
 
+CTelvaObject::HeaderKeyKind CTlv4Memory::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    return NameAndGroupKey(header, size, key);
+}
+
 int CTlv4Memory::GetHeaderBlockCount(int header)
 {
     // The sum of the record's block counts; counting one block here would

@@ -24,6 +24,7 @@ public:
     bool IsSameItem(CTelvaObject* other) override;
     // Data names, then group names.
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
+    HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const override;
 
     // A header's blocks are the parts of its one record.
     int GetHeaderBlockCount(int header) override;

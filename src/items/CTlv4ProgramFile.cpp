@@ -75,5 +75,6 @@ bool CTlv4ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
     if (SetDataBlock(GetFirstBlock(header, 0), reinterpret_cast<const uint8_t*>(bytes.data()), length) < 0)
         return false;
     PutBig(length + 2, h + 6, 4);
+    HeadersChanged(header);
     return true;
 }

@@ -40,6 +40,11 @@ int CTlv4Text::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16
     return CompareNameAndGroup(header, bytes, size);
 }
 
+CTelvaObject::HeaderKeyKind CTlv4Text::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    return NameAndGroupKey(header, size, key);
+}
+
 bool CTlv4Text::CheckHeader(const uint8_t* header, uint16_t length)
 {
     // Capacity 2 is an empty text (no bytes, an empty block); below that

@@ -18,6 +18,7 @@ public:
     std::string PromptName(int header) override;
     // File names, then group names.
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
+    HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const override;
     bool CheckHeader(const uint8_t* header, uint16_t length) override;
 
     bool ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length) override;

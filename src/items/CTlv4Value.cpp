@@ -115,6 +115,11 @@ int CTlv4Value::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint1
     return CompareNameAndGroup(header, bytes, size);
 }
 
+CTelvaObject::HeaderKeyKind CTlv4Value::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    return NameAndGroupKey(header, size, key);
+}
+
 uint32_t CTlv4Value::DataSize(int header, int, int)
 {
     uint16_t size = 0;

@@ -36,6 +36,7 @@ public:
     bool IsSameItem(CTelvaObject* other) override;
     // Variable names, then group names (8 bytes each); 0 when equal.
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
+    HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const override;
     // 4 + length, or 4 + 2 x length for complex values.
     uint32_t DataSize(int header, int record, int part) override;
     // rows x columns within kMaxEntries and all elements within

@@ -2,42 +2,79 @@
 
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
-#include "platform/TickCount.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <grp.h>
+#include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace {
 
-uint32_t Since(uint32_t start)
+// Waits run on the monotonic clock in nanoseconds and sleep to absolute
+// deadlines: a sleep of "1 ms" on a millisecond clock lasts up to 2 ms,
+// which at one pause per byte would double a paced transfer.
+constexpr int64_t kMs = 1000000;
+
+int64_t NowNs()
 {
-    return GetTickCount() - start;
+    timespec t {};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-void SleepMs(int ms)
+void SleepUntil(int64_t deadline)
 {
-    if (ms <= 0)
-        return;
-    timespec t {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    timespec t {static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
     }
 }
 
-// How long to block in this pass: a pass at most, and not past a limit
-// that is still running (the +1 lets "more than limit" become true).
-int PassLength(uint32_t limit, uint32_t elapsed)
+// Sleeps towards `deadline`, a pass at most.
+void SleepPassTowards(int64_t deadline)
 {
-    int pass = CLinkPort::kPassMs;
-    if (limit != 0) {
-        uint32_t left = elapsed > limit ? 0 : limit - elapsed + 1;
-        pass = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(pass), left));
-    }
-    return std::max(pass, 1);
+    SleepUntil(std::min(deadline, NowNs() + CLinkPort::kPassMs * kMs));
 }
+
+// How long to block in poll() this pass: a pass at most, and not past a
+// limit that is still running, in whole milliseconds rounded up (so that
+// "past the limit" is true after it).
+int PassLength(int64_t deadline)
+{
+    int64_t left = deadline - NowNs();
+    int64_t ms = left <= 0 ? 1 : (left + kMs - 1) / kMs;
+    return static_cast<int>(std::clamp<int64_t>(ms, 1, CLinkPort::kPassMs));
+}
+
+// The kernel lets a sleeping thread wake up to its timer slack late (50 us
+// by default); a paced write asks for a tighter wake-up while it runs, or
+// every pause of 1 ms would grow by a twentieth.
+class CTightTimerSlack {
+public:
+    CTightTimerSlack()
+    {
+#ifdef PR_SET_TIMERSLACK
+        int previous = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        if (previous > 0 && ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0)
+            m_previous = previous;
+#endif
+    }
+    ~CTightTimerSlack()
+    {
+#ifdef PR_SET_TIMERSLACK
+        if (m_previous > 0)
+            ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(m_previous), 0, 0, 0);
+#endif
+    }
+    CTightTimerSlack(const CTightTimerSlack&) = delete;
+    CTightTimerSlack& operator=(const CTightTimerSlack&) = delete;
+
+private:
+    int m_previous = 0;
+};
 
 } // namespace
 
@@ -115,11 +152,11 @@ void CLinkPort::DrainBeforeClose()
     // stuck device cannot hold the close.
     uint32_t baud = std::max<uint32_t>(m_config.baudRate, 110);
     uint32_t limit = 200 + static_cast<uint32_t>((static_cast<uint64_t>(queued) * 10000) / baud);
-    uint32_t start = GetTickCount();
-    while ((queued = m_device->OutputQueued()) > 0 && Since(start) <= limit) {
+    const int64_t deadline = NowNs() + limit * kMs;
+    while ((queued = m_device->OutputQueued()) > 0 && NowNs() <= deadline) {
         // Seconds at a low speed: the windows keep repainting.
         PumpMessages();
-        SleepMs(kPassMs);
+        SleepPassTowards(deadline);
     }
     if (queued > 0)
         m_device->FlushOutput();
@@ -176,8 +213,8 @@ PortResult CLinkPort::ReadExact(void* buffer, uint16_t count, uint32_t total, ui
     uint16_t got = 0;
     if (count == 0)
         return PortOk;
-    uint32_t start = GetTickCount();
-    uint32_t gapStart = start;
+    const int64_t totalEnd = NowNs() + total * kMs;
+    int64_t gapEnd = 0;
     for (;;) {
         uint16_t request = static_cast<uint16_t>(std::min<uint32_t>(count - got, kQueueSize));
         uint16_t actual = 0;
@@ -190,45 +227,61 @@ PortResult CLinkPort::ReadExact(void* buffer, uint16_t count, uint32_t total, ui
                 return PortOk;
             // Bytes came: the gap counts from now, however long the wait
             // before them was.
-            gapStart = GetTickCount();
-        } else if (gap != 0 && got != 0 && Since(gapStart) > gap) {
+            gapEnd = NowNs() + gap * kMs;
+        } else if (gap != 0 && got != 0 && NowNs() > gapEnd) {
             return PortTimeout;
         }
-        if (total != 0 && Since(start) > total)
+        if (total != 0 && NowNs() > totalEnd)
             return PortTimeout;
         if (actual == 0) {
             int pass = kPassMs;
             if (total != 0)
-                pass = std::min(pass, PassLength(total, Since(start)));
+                pass = std::min(pass, PassLength(totalEnd));
             if (gap != 0 && got != 0)
-                pass = std::min(pass, PassLength(gap, Since(gapStart)));
+                pass = std::min(pass, PassLength(gapEnd));
             m_device->WaitReadable(pass);
         }
     }
 }
 
+int64_t CLinkPort::ByteTimeNs() const
+{
+    // Start bit, data bits, parity bit, stop bits.
+    if (m_config.baudRate == 0)
+        return 0;
+    const int64_t halfBits = 2 * (1 + m_config.dataBits + (m_config.parity != ParityNone ? 1 : 0)) +
+                             (m_config.stopBits == StopTwo ? 4 : m_config.stopBits == StopOneAndHalf ? 3 : 2);
+    return halfBits * 1000000000 / (2 * static_cast<int64_t>(m_config.baudRate));
+}
+
 PortResult CLinkPort::PaceAfterByte()
 {
-    // The byte must have left the port before the pause counts.
+    // The byte must have left the port before the pause counts. It takes
+    // its own time on the line; the queue is looked at when that is over,
+    // and then in short steps.
+    const int64_t byteTime = ByteTimeNs();
+    const int64_t step = std::clamp<int64_t>(byteTime, kMs / 10, kMs);
+    int64_t next = NowNs() + byteTime;
     while (m_device->OutputQueued() > 0) {
         if (!CallIdle())
             return PortCancelled;
-        SleepMs(1);
+        SleepPassTowards(next);
+        next = std::max(next, NowNs()) + step;
     }
     if (int error = m_device->Drain()) {
         m_lastLineError = static_cast<uint16_t>(error);
         return PortLineError;
     }
-    // More than m_bytePace ticks guarantees at least that many milliseconds.
-    // A long pace (a setting for slow calculators) is slept in passes, so
-    // windows keep repainting and "Storno" is taken in meanwhile.
-    uint32_t start = GetTickCount();
-    uint32_t elapsed;
-    while ((elapsed = Since(start)) <= m_bytePace) {
+    // The pause to its deadline. A long pace (a setting for slow
+    // calculators) is slept in passes, so windows keep repainting and
+    // "Storno" is taken in meanwhile.
+    const int64_t deadline = NowNs() + m_bytePace * kMs;
+    for (;;) {
         PumpMessages();
-        SleepMs(static_cast<int>(std::min<uint32_t>(m_bytePace - elapsed + 1, kPassMs)));
+        if (NowNs() >= deadline)
+            return PortOk;
+        SleepPassTowards(deadline);
     }
-    return PortOk;
 }
 
 PortResult CLinkPort::Write(const void* buffer, uint16_t count)
@@ -236,6 +289,9 @@ PortResult CLinkPort::Write(const void* buffer, uint16_t count)
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     m_lastLineError = 0;
     uint32_t sent = 0;
+    std::optional<CTightTimerSlack> slack;
+    if (m_bytePace != 0 && count > 0)
+        slack.emplace();
     while (sent < count) {
         if (!CallIdle())
             return PortCancelled;
@@ -282,14 +338,13 @@ PortResult CLinkPort::WritePumped(const void* buffer, uint16_t count)
 
 PortResult CLinkPort::Wait(uint32_t ms)
 {
-    uint32_t start = GetTickCount();
+    const int64_t deadline = NowNs() + ms * kMs;
     for (;;) {
         if (!CallIdle())
             return PortCancelled;
-        uint32_t elapsed = Since(start);
-        if (elapsed >= ms)
+        if (NowNs() >= deadline)
             return PortOk;
-        SleepMs(static_cast<int>(std::min<uint32_t>(ms - elapsed, kPassMs)));
+        SleepPassTowards(deadline);
     }
 }
 

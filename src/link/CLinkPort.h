@@ -4,9 +4,9 @@
 // pumped every pass so the user interface stays alive and the user can
 // cancel.
 //
-// Every wait blocks in poll() for at most kPassMs per pass, so waiting costs
-// no CPU while the progress is still pumped every pass. Elapsed times are
-// unsigned 32-bit differences of GetTickCount(), right across its wrap.
+// Every wait blocks in poll() or sleeps for at most kPassMs per pass, so
+// waiting costs no CPU while the progress is still pumped every pass. Time
+// limits are deadlines on the monotonic clock.
 
 #include "link/LineSettings.h"
 #include "link/SerialDevice.h"
@@ -104,6 +104,8 @@ private:
     void PumpMessages();
     // Waits until the byte just written has left the port, then the pace.
     PortResult PaceAfterByte();
+    // How long one byte takes on the line as it is set up (0 unknown).
+    int64_t ByteTimeNs() const;
     // Lets what is queued leave before the port closes, within reason.
     void DrainBeforeClose();
 

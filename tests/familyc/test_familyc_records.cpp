@@ -7,6 +7,7 @@
 #include "items/familyc/CTlv5Equation.h"
 #include "items/familyc/CTlv5List.h"
 #include "items/familyc/CTlv5ProgramFile.h"
+#include "items/familyc/FamilyCRecords.h"
 #include "platform/EditBuffer.h"
 #include "support/MessageRecorder.h"
 
@@ -325,6 +326,48 @@ TEST(FamilyCProgram, LongerTextGrowsTheBlock)
     ASSERT_TRUE(back);
     EXPECT_EQ(BlockOf(back), Concat({Bytes(10, 0), {'X', 0x89, '1', 0x0D, 'Y', 0}}));
     EXPECT_EQ(dynamic_cast<CTlv5Mcs*>(back)->Capacity(0), 16u);
+}
+
+TEST(FamilyCProgram, LinesEndedByLineFeedsAloneKeepTheirNewlines)
+{
+    // A catalog file edited elsewhere may end its lines with LF alone: the
+    // newline codes stay, beside lines that end in CR LF too.
+    const Bytes tokens = {'A', 0x0D, 'B', 0x0D, 'C', 0};
+    ItemPtr program(MakeItem(McsHeader(1, "P", "", 16), Concat({Bytes(10, 0), tokens})));
+    const std::string text = CatalogText(program.get());
+    const std::string written = "A\r\nB\r\nC\\@00";
+    const size_t at = text.find(written);
+    ASSERT_NE(at, std::string::npos);
+    struct {
+        const char* lines;
+        Bytes tokens;
+    } cases[] = {
+        {"A\r\nB\r\nC\\@00", tokens},
+        {"A\nB\nC\\@00", tokens},
+        {"A\nB\r\nC\\@00", tokens},
+        {"\nA\nB\nC\\@00", Concat({{0x0D}, tokens})},
+    };
+    for (const auto& c : cases) {
+        std::string edited = text;
+        edited.replace(at, written.size(), c.lines);
+        ListPtr read(ReadCatalogText(edited));
+        CTelvaObject* back = FirstLeaf(read.get());
+        ASSERT_TRUE(back) << c.lines;
+        EXPECT_EQ(BlockOf(back), Concat({Bytes(10, 0), c.tokens})) << c.lines;
+    }
+}
+
+TEST(FamilyCRecords, EndLineIsTheFirstWordBeginningWithEnd)
+{
+    struct {
+        const char* line;
+        bool end;
+    } cases[] = {
+        {"%End\r\n", true}, {"  %End\r\n", true}, {"\t%end", true}, {"%ENDING x", true},
+        {"X%End\r\n", false}, {"% End\r\n", false}, {"\r\n", false}, {"", false}, {"A+B\r\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FamilyCRecords::IsEndLine(c.line), c.end) << c.line;
 }
 
 TEST(FamilyCTokenMemories, RecordsAndViews)

@@ -291,3 +291,45 @@ TEST(RawItemFile, ChecksumOfARecordInSeveralBlocks)
     EXPECT_FALSE(g.ReadPart(whole.data(), 66000, CRawItemFile::partWhole));
     EXPECT_EQ(rec.Ids(), std::vector<long>{6003});
 }
+
+TEST(RawItemFile, ReadsThroughItsBufferAndCountsWhatIsLeft)
+{
+    // Reads of every size, across the buffer's edges: the bytes come in
+    // order and what is left is the size at opening less what was read.
+    CTempDir dir;
+    std::string path = dir.File("big.tlv");
+    std::string content(300000, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 31 + i / 251);
+    ASSERT_TRUE(WriteFileBytes(path, content));
+    CRawItemFile f;
+    ASSERT_TRUE(f.Open(path, CRawItemFile::modeRead));
+    EXPECT_EQ(f.Remaining(), content.size());
+    // The file grows after opening; the reader goes by the size it saw.
+    {
+        FILE* more = std::fopen(path.c_str(), "ab");
+        ASSERT_NE(more, nullptr);
+        std::fputs("tail", more);
+        std::fclose(more);
+    }
+    size_t at = 0;
+    const uint32_t sizes[] = {1, 3, 65530, 7, 70000, 1, 65536, 2};
+    for (uint32_t n : sizes) {
+        std::string back(n, '\0');
+        ASSERT_TRUE(f.ReadExact(back.data(), n)) << at;
+        ASSERT_EQ(back, content.substr(at, n)) << at;
+        at += n;
+        EXPECT_EQ(f.Remaining(), content.size() - at);
+    }
+    std::string rest(content.size() - at, '\0');
+    uint32_t got = 0;
+    ASSERT_TRUE(f.Read(rest.data(), static_cast<uint32_t>(rest.size()), &got));
+    EXPECT_EQ(got, rest.size());
+    EXPECT_EQ(rest, content.substr(at));
+    EXPECT_TRUE(f.AtEnd());
+    // Bytes beyond the size at opening still read, and nothing is left.
+    char tail[8] = {};
+    ASSERT_TRUE(f.Read(tail, sizeof tail, &got));
+    EXPECT_EQ(std::string(tail, got), "tail");
+    EXPECT_EQ(f.Remaining(), 0u);
+}

@@ -31,6 +31,14 @@ int CTlv5BackUp::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint
     return std::memcmp(header + kMemoryType, bytes + kMemoryType, 4);
 }
 
+CTelvaObject::HeaderKeyKind CTlv5BackUp::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    if (!header || size < kMemoryType + 4)
+        return keyNever;
+    key.Assign(header, {{kMemoryType, 4}});
+    return keyMade;
+}
+
 void CTlv5BackUp::CatalogNormalForm(int, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>&)
 {
     FillFrom(headerBytes, kCapacity + 4, kHeaderSize, 0xFF);

@@ -22,6 +22,7 @@ public:
     uint32_t DataSize(int header, int position, int part) override;
     // Equal memory types.
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
+    HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const override;
 
     // The fill of bytes 12-37.
     void CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes, std::vector<uint8_t>& block) override;

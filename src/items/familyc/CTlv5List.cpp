@@ -51,8 +51,10 @@ CTelvaObject* CTlv5List::WrapForCatalog()
         return WrapInto(new (std::nothrow) CTlv5ListFile);
     for (int h = 0; h < GetHeaderCount(); ++h) {
         uint8_t* first = HeaderField(h, kFileName, 1);
-        if (first && *first >= '1' && *first <= '6')
+        if (first && *first >= '1' && *first <= '6' && *first != '1') {
             *first = '1';
+            HeadersChanged(h);
+        }
     }
     return this;
 }

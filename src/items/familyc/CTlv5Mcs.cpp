@@ -75,6 +75,14 @@ int CTlv5Mcs::CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_
     return std::memcmp(header + kFileName, bytes + kFileName, kNameWidth);
 }
 
+CTelvaObject::HeaderKeyKind CTlv5Mcs::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    if (!header || size < kOptionName + kNameWidth)
+        return keyNever;
+    key.Assign(header, {{kOptionName, kNameWidth}, {kFileName, kNameWidth}});
+    return keyMade;
+}
+
 uint8_t* CTlv5Mcs::GetHeaderData(int header, uint32_t* size)
 {
     return HeaderBlock(header, size);
@@ -227,8 +235,10 @@ bool CTlv5Mcs::ReadDataRecord(CTextFile* reader, uint32_t* size)
     if (!ReadRecordLines(reader, h, block))
         return false;
     // A text longer than the header said grew the block; the header follows.
-    if (block.size() != capacity)
+    if (block.size() != capacity) {
         PutBig(static_cast<uint32_t>(block.size()), header + kCapacity, 4);
+        HeadersChanged(h);
+    }
     int at = GetFirstBlock(h, 0);
     if (at < 0 || at > GetDataBlockCount())
         at = GetDataBlockCount();

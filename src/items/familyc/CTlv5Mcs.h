@@ -34,6 +34,7 @@ public:
     bool IsSameItem(CTelvaObject* other) override;
     // Option names, then file names; 0 when both are equal.
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
+    HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const override;
     int GetCompatibilityGroup() override { return 2; }
 
     bool WriteHeaderRecord(CTextFile* writer, int header) override;

@@ -112,6 +112,7 @@ bool CTlv5ProgramFile::StoreFromEditor(IEditBuffer* edit, int header)
         return false;
     }
     PutBig(size, h + kCapacity, 4);
+    HeadersChanged(header);
     return true;
 }
 

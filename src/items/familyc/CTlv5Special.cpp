@@ -19,6 +19,15 @@ int CTlv5Special::CompareHeader(const uint8_t* header, const uint8_t* bytes, uin
     return header && bytes && size > 0 ? 0 : -1;
 }
 
+CTelvaObject::HeaderKeyKind CTlv5Special::GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const
+{
+    // Every header equals every other: one key for all.
+    if (!header || size == 0)
+        return keyNever;
+    key.size = 0;
+    return keyMade;
+}
+
 std::string CTlv5Special::PromptName(int header)
 {
     return NameBytes(HeaderField(header, kOptionName, kNameWidth), kNameWidth);

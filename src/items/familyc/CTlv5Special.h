@@ -23,6 +23,7 @@ public:
     int GetCompatibilityGroup() override { return 1; }
     bool CanOpenEntry(int, int, int) override { return false; }
     int CompareHeader(const uint8_t* header, const uint8_t* bytes, uint16_t size) override;
+    HeaderKeyKind GetHeaderKey(const uint8_t* header, uint16_t size, CHeaderKey& key) const override;
     // The option name up to its first 0xFF.
     std::string PromptName(int header) override;
     CTelvaObject* WrapForCatalog() override;

@@ -75,6 +75,11 @@ bool IsBlank(const std::string& line)
 
 bool IsEndLine(const std::string& line)
 {
+    // Most lines are data: only a line whose first word begins with '%'
+    // can be the end, and the others need not be cut into words.
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] != '%')
+        return false;
     int position = 0;
     return MatchKeyword(line, position, " ", kEnd);
 }
