@@ -72,7 +72,7 @@ TEST(Startup, CommandLineFileIsOpenedAndSwitchesOpenNothing)
     EXPECT_TRUE(messages.Records().empty());
 }
 
-TEST(Startup, FileWithoutDocumentKindsIsReportedOnce)
+TEST(Startup, AMissingFileIsReportedOnce)
 {
     CTempDir dir;
     CMessageRecorder messages;
