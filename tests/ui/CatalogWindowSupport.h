@@ -19,6 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Readable texts in the test output.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 inline QString DataPath(const QString& name)
 {
@@ -44,6 +51,9 @@ protected:
         frame->resize(900, 640);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        // Accelerators of the main window need it active.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     // Windows go without questions, then the program ends.
     void Stop()
@@ -135,12 +145,18 @@ protected:
         ASSERT_GE(row, 0) << name.toStdString();
         Click(view, row, modifiers);
     }
-    static void Key(CCatalogView* view, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    // A key on the list, as the user presses it in the active main window
+    // (a dialog that just closed hands the activation back late).
+    void Key(CCatalogView* view, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
+        if (QApplication::activeWindow() != frame) {
+            frame->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        }
         QTest::keyClick(view->ListBox(), key, modifiers);
     }
     // Clicks every folded line and presses Enter on it until none is left.
-    static void UnfoldAll(CCatalogView* view)
+    void UnfoldAll(CCatalogView* view)
     {
         for (int guard = 0; guard < 100; ++guard) {
             int folded = -1;

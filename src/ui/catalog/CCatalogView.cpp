@@ -1,6 +1,5 @@
 #include "ui/catalog/CCatalogView.h"
 
-#include "calctext/CalcCharset.h"
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
 #include "ui/catalog/CCatalogDoc.h"
@@ -88,7 +87,7 @@ QString CCatalogView::LineText(size_t index) const
 {
     if (index >= m_outline.Size())
         return QString();
-    return QString::fromStdString(CalcToUnicode(m_outline.Text(index), LineCode()));
+    return QString::fromStdString(m_outline.ShownText(index, LineCode()));
 }
 
 bool CCatalogView::HasSelection() const
@@ -257,7 +256,7 @@ void CCatalogView::OnItemOpen()
     std::vector<CCatalogOutline::Line> leaves = m_outline.Open();
     FillList();
     for (const CCatalogOutline::Line& leaf : leaves)
-        document->OpenInEditor(leaf.item, leaf.entry, QString::fromStdString(CalcToUnicode(leaf.name, LineCode())));
+        document->OpenInEditor(leaf.item, leaf.entry, QString::fromStdString(ShownName(leaf.name, LineCode())));
 }
 
 // ---------------------------------------------------------------------------

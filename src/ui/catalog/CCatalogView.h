@@ -4,6 +4,7 @@
 // names in the calculator's characters. Commands: cut, copy, paste,
 // delete, select all, delete file, new item, open item; Enter and a double
 // click open or unfold. Selected lines are dragged to other catalog windows.
+// The lines show names with the calculator's glyphs (ShownName).
 
 #include "catalog/CCatalogOutline.h"
 #include "ui/docview/CRkView.h"
