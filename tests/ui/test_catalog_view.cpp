@@ -385,3 +385,24 @@ TEST_F(CatalogViewTest, AGroupAndOneOfItsChildrenCopyTheGroupOnce)
     UnfoldAll(target);
     EXPECT_GE(Row(target, "Mat A"), 0);
 }
+
+// The main window with a catalog of each model line, groups unfolded.
+TEST_F(CatalogViewTest, ScreenshotOfTwoCatalogs)
+{
+    std::string text = ReadFileBytes(DataPath("familyc/items.cat").toStdString());
+    text.replace(text.find("File Name:MAT_A"), 15, "File Name:M\\->\\theta");
+    ASSERT_TRUE(WriteFileBytes(File("symbola.cat"), text));
+    CCatalogView* rk = OpenData("familyb/whole-document.cat");
+    CCatalogView* symbola = Open(Path("symbola.cat"));
+    ASSERT_TRUE(rk && symbola);
+    ASSERT_TRUE(Run(kCmdWindowTileVert));
+    UnfoldAll(rk);
+    UnfoldAll(symbola);
+    Activate(rk);
+    ClickName(rk, "List 1");
+    Activate(symbola);
+    ClickName(symbola, QString::fromUtf8("M→θ"));
+    Settle();
+    EXPECT_EQ(ModelLinePane(), "SYMBOLA RK");
+    EXPECT_TRUE(SaveScreenshot(frame, "catalogs"));
+}
