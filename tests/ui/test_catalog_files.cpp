@@ -381,3 +381,41 @@ TEST_F(CatalogWindowTest, TheFileOfAnotherOpenDocumentIsNeverWrittenNorDeleted)
     EXPECT_TRUE(DocOf(modified)->IsModified());
     EXPECT_EQ(ReadFileBytes(File("a.cat")), original);
 }
+
+TEST_F(CatalogWindowTest, ANewCatalogWithItemsIsModifiedAtOnceAnEmptyOneIsNot)
+{
+    CCatalog received;
+    ASSERT_TRUE(received.Open(DataPath("familyc/items.cat").toStdString()));
+    std::vector<CSelectionRecord> records;
+    for (size_t i = 0; i < 3; ++i)
+        records.push_back({(*received.Items())[i], -1});
+    CDocumentContent content;
+    content.items.reset(CopySelection(records));
+    ASSERT_EQ(content.items->size(), 3u);
+    CCatalogView* full = ViewOf(Catalogs()->NewDocument(5, content));
+    ASSERT_NE(full, nullptr);
+    Settle();
+    EXPECT_TRUE(!content.items || content.items->empty()) << "the document took the items";
+    EXPECT_EQ(Lines(full), (QStringList{" + Program", " + List File", " + List"}));
+    EXPECT_TRUE(DocOf(full)->IsModified());
+    EXPECT_EQ(DocOf(full)->GetTitle(), "Catlg1");
+    EXPECT_TRUE(Enabled(kCmdFileSave));
+
+    CCatalogView* empty = New(4);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(DocOf(empty)->IsModified());
+    EXPECT_EQ(DocOf(empty)->Family(), ItemFamily::B);
+    EXPECT_EQ(DocOf(empty)->GetTitle(), "Catlg2");
+    EXPECT_EQ(ModelLinePane(), "rk-3100/5600");
+
+    // The last catalog window gone, untitled ones count from 1 again.
+    ASSERT_TRUE(Run(kCmdFileClose));
+    EXPECT_EQ(Catalogs()->GetUntitledCount(), 2) << "one is still open";
+    messages.Answer(IDNO);
+    ASSERT_TRUE(Run(kCmdFileClose));
+    EXPECT_EQ(messages.Ids(), std::vector<long>{61699});
+    EXPECT_TRUE(Catalogs()->Documents().empty());
+    EXPECT_EQ(ModelLinePane(), "");
+    ASSERT_TRUE(Run(kCmdNewRk3100));
+    EXPECT_EQ(DocOf(ActiveView())->GetTitle(), "Catlg1");
+}

@@ -192,28 +192,29 @@ void CCatalogView::resizeEvent(QResizeEvent* event)
 // ---------------------------------------------------------------------------
 // Commands
 
-void CCatalogView::OnEditCopy()
+bool CCatalogView::CopySelectionToCopyList()
 {
     IDocViewHost* host = Host();
     if (!host || !host->CopyList())
-        return;
+        return false;
     ListPtr copies(m_outline.Copy());
     if (!copies)
-        return; // the copy list keeps what it had
+        return false; // the copy list keeps what it had
     // The old contents go with `copies`.
     host->CopyList()->swap(*copies);
+    return true;
+}
+
+void CCatalogView::OnEditCopy()
+{
+    CopySelectionToCopyList();
 }
 
 void CCatalogView::OnEditCut()
 {
-    IDocViewHost* host = Host();
-    if (!host || !host->CopyList())
-        return;
-    ListPtr copies(m_outline.Copy());
-    if (!copies)
-        return; // nothing is deleted that was not copied
-    host->CopyList()->swap(*copies);
-    OnEditClear();
+    // Nothing is deleted that was not copied.
+    if (CopySelectionToCopyList())
+        OnEditClear();
 }
 
 void CCatalogView::OnEditPaste()

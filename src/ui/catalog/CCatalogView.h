@@ -65,6 +65,9 @@ protected:
 
 private:
     void RegisterCommands();
+    // The copy list becomes copies of the selection; false (the list as it
+    // was) when they could not be made.
+    bool CopySelectionToCopyList();
     // Shows the outline's lines (and selection, top line) in the list box.
     void FillList();
     void ShowSelection();
