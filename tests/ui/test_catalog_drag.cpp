@@ -7,8 +7,11 @@
 #include "ui/catalog/DragCursors.h"
 #include "ui/docview/CommandIds.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 
 class CatalogDragTest : public CatalogWindowTest {
 protected:
@@ -216,4 +219,30 @@ TEST_F(CatalogDragTest, APendingClickSelectsOnlyWhenNoDragFollowed)
     // The outline follows the list: Copy takes what is selected.
     ASSERT_TRUE(Run(kCmdEditCopy));
     EXPECT_EQ(app->app->CopyList()->size(), 3u);
+}
+
+// The five drag cursors side by side, enlarged, for looking at them.
+TEST(DragCursors, EachIsDrawnAndTheyDiffer)
+{
+    const DragCursorId ids[] = {kCursorNoDrop, kCursorMoveOne, kCursorMoveMany, kCursorCopyOne, kCursorCopyMany};
+    QPixmap strip(5 * 72, 72);
+    strip.fill(Qt::darkCyan);
+    QPainter painter(&strip);
+    std::vector<QImage> images;
+    for (int i = 0; i < 5; ++i) {
+        QCursor cursor = DragCursor(ids[i]);
+        ASSERT_FALSE(cursor.pixmap().isNull());
+        EXPECT_EQ(cursor.hotSpot(), QPoint(1, 1));
+        images.push_back(cursor.pixmap().toImage());
+        painter.drawPixmap(QRect(i * 72 + 4, 4, 64, 64), cursor.pixmap());
+    }
+    painter.end();
+    for (size_t i = 0; i < images.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(images[i], images[j]) << i << " " << j;
+    EXPECT_EQ(ChooseDragCursor(false, true, 3), kCursorNoDrop);
+    EXPECT_EQ(ChooseDragCursor(true, true, 1), kCursorMoveOne);
+    EXPECT_EQ(ChooseDragCursor(true, false, 2), kCursorCopyMany);
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(strip.save("screenshots/drag-cursors.png"));
 }

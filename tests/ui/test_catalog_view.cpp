@@ -34,8 +34,8 @@ TEST_F(CatalogViewTest, TheListFillsTheWindowInTheFixedPitchFont)
     EXPECT_EQ(list->objectName(), "11000");
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
-    EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     // Made 32 average characters wide; the list's border lies just outside the view.
     auto* childFrame = dynamic_cast<CCatalogFrame*>(view->GetParentFrame());
     ASSERT_NE(childFrame, nullptr);

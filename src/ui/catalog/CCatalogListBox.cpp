@@ -36,8 +36,8 @@ CCatalogListBox::CCatalogListBox(CCatalogView* view, QWidget* parent) : QListWid
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setUniformItemSizes(true);
     AllListBoxes().insert(this);
 }
@@ -126,9 +126,11 @@ void CCatalogListBox::UpdateDragCursor(bool move)
 {
     CCatalogListBox* target = At(m_lastGlobal);
     bool accepted = target && target->View()->CanTakeDrop(m_pView);
+    const DragCursorId before = m_cursor;
     m_cursor = ChooseDragCursor(accepted, move, m_records);
     if (m_cursorShown) {
-        QGuiApplication::changeOverrideCursor(DragCursor(m_cursor));
+        if (m_cursor != before)
+            QGuiApplication::changeOverrideCursor(DragCursor(m_cursor));
     } else {
         QGuiApplication::setOverrideCursor(DragCursor(m_cursor));
         m_cursorShown = true;

@@ -4,8 +4,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <map>
-
 namespace {
 
 constexpr int kSize = 32;
@@ -88,9 +86,6 @@ DragCursorId ChooseDragCursor(bool accepted, bool move, size_t records)
 
 QCursor DragCursor(DragCursorId id)
 {
-    static std::map<int, QCursor> made;
-    auto it = made.find(id);
-    if (it == made.end())
-        it = made.emplace(id, QCursor(Draw(id), 1, 1)).first;
-    return it->second;
+    // Drawn when the cursor changes: pixmaps must not outlive the application.
+    return QCursor(Draw(id), 1, 1);
 }
