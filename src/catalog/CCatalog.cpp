@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <new>
 
+#include <sys/stat.h>
+
 namespace {
 
 CTelvaObject* FirstSameItem(CItemList* list, CTelvaObject* item)
@@ -317,6 +319,33 @@ SaveOutcome CCatalog::Save(const std::string& path)
     }
     m_modified = false;
     Notify(CCatalogChange {CCatalogChange::Kind::Saved, {}, {}, {}});
+    return outcome;
+}
+
+SaveOutcome CCatalog::SaveAs(const std::string& path, ItemFamily family, std::vector<std::string>* leftOut)
+{
+    if (leftOut)
+        leftOut->clear();
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    SaveOutcome outcome = SaveOutcome::Failed;
+    if (family == m_family || m_items->empty() || (family != ItemFamily::B && family != ItemFamily::C)) {
+        outcome = Save(path);
+    } else if (CheckItemFileKind(path) != EItemFileKind::None) {
+        ListPtr converted(ConvertItems(m_items, family, leftOut));
+        if (converted && WriteItemFile(path, converted.get())) {
+            ReplaceItems(converted.get());
+            m_family = family;
+            m_path = path;
+            m_modified = false;
+            Notify(CCatalogChange {CCatalogChange::Kind::Converted, {}, {}, {}});
+            Notify(CCatalogChange {CCatalogChange::Kind::Saved, {}, {}, {}});
+            outcome = SaveOutcome::Written;
+        }
+    }
+    struct stat after {};
+    if (outcome == SaveOutcome::Failed && !existed && ::stat(path.c_str(), &after) == 0 && S_ISREG(after.st_mode))
+        std::remove(path.c_str());
     return outcome;
 }
 

@@ -110,6 +110,14 @@ public:
     // Every outcome but Failed clears the modified flag; Written also
     // makes `path` the document's path.
     SaveOutcome Save(const std::string& path);
+    // Save for `family` (B or C). For the other line the list is converted
+    // first (a conversion that keeps nothing shows 6301 and fails), and the
+    // converted list becomes the document's only once it is written: a
+    // failure leaves the list, the line, the path and the file as they
+    // were. An empty list is saved as Save does, its line kept. A failed
+    // save never removes a file that existed before; a file it created
+    // itself goes. `leftOut` gets the names of the entries left out.
+    SaveOutcome SaveAs(const std::string& path, ItemFamily family, std::vector<std::string>* leftOut = nullptr);
 
     // The name the save dialog proposes: the path name; without one and
     // with `replace` the title cut to 8 characters and before the first of

@@ -1,5 +1,8 @@
 #include "catalog/CCatalogOutline.h"
 
+#include "calctext/CalcCharset.h"
+#include "calctext/TokenConvert.h"
+
 #include <algorithm>
 
 namespace {
@@ -42,6 +45,30 @@ std::string CCatalogOutline::Text(size_t index) const
 {
     const Line& line = m_lines[index];
     return " " + std::string(static_cast<size_t>(line.depth) * 2, ' ') + line.marker + " " + line.name;
+}
+
+std::string CCatalogOutline::ShownText(size_t index, int line) const
+{
+    const std::string text = Text(index);
+    const std::string& name = m_lines[index].name;
+    return text.substr(0, text.size() - name.size()) + ShownName(name, line);
+}
+
+std::string ShownName(const std::string& name, int line)
+{
+    std::string shown;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto code = static_cast<unsigned char>(name[i]);
+        if (code >= 0x20 && code <= 0x7E) {
+            shown += static_cast<char>(code);
+            continue;
+        }
+        std::string token(1, static_cast<char>(code));
+        if ((code == 0x7F || code == 0xF7 || code == 0xF9) && i + 1 < name.size())
+            token += name[++i];
+        shown += CalcToUnicode(TokenBytesToText(token, line, true), line);
+    }
+    return shown;
 }
 
 void CCatalogOutline::InsertBelow(size_t index)

@@ -44,6 +44,8 @@ public:
     size_t Size() const { return m_lines.size(); }
     // The text the view shows for line `index`.
     std::string Text(size_t index) const;
+    // The same as a window shows it (UTF-8, the name by ShownName).
+    std::string ShownText(size_t index, int line) const;
 
     // "+" lines only: the marker becomes "-" and the lines below are
     // inserted (unfolded children unfolded again). False for other lines.
@@ -98,3 +100,9 @@ private:
     std::set<const CTelvaObject*> m_unfolded;
     size_t m_topLine = 0;
 };
+
+// A name as a window shows it, in UTF-8: printable ASCII stays as it is
+// (kind names, and names kept as escape text); every other calculator code
+// shows the glyphs of its display name on the line (4 or 5), through the
+// line's Unicode map. Names hold token codes, the map is over font codes.
+std::string ShownName(const std::string& name, int line);

@@ -195,6 +195,87 @@ TEST(CatalogDocument, PasteAndNewItemRules)
     EXPECT_FALSE(backup.CanCreateItem());
 }
 
+// Saving for the other line writes the converted list and only then makes
+// it the document's; a conversion that keeps nothing or a failed write
+// leaves the document, its line and the file as they were.
+TEST(CatalogDocument, SaveForTheOtherLineSwapsOnlyAfterTheWrite)
+{
+    CTempDir dir;
+    CMessageRecorder messages;
+
+    CCatalog catalog;
+    ASSERT_TRUE(OpenFixture(catalog, "familyb/values-sample.cat"));
+    CCatalog expected;
+    ASSERT_TRUE(OpenFixture(expected, "familyb/values-sample.cat"));
+    ASSERT_TRUE(expected.ConvertToLine(ItemFamily::C));
+    CChangeRecorder changes(catalog);
+    std::vector<std::string> leftOut;
+    EXPECT_EQ(catalog.SaveAs(dir.File("sym.cat"), ItemFamily::C, &leftOut), SaveOutcome::Written);
+    EXPECT_EQ(leftOut, (std::vector<std::string> {"List 2", "V-Window"}));
+    EXPECT_EQ(catalog.Family(), ItemFamily::C);
+    EXPECT_EQ(catalog.Path(), dir.File("sym.cat"));
+    EXPECT_FALSE(catalog.IsModified());
+    EXPECT_EQ(Listing(catalog.Items()), Listing(expected.Items()));
+    EXPECT_EQ(changes.Kinds(),
+              (std::vector<CCatalogChange::Kind> {CCatalogChange::Kind::Converted, CCatalogChange::Kind::Saved}));
+    CCatalog back;
+    ASSERT_TRUE(back.Open(dir.File("sym.cat")));
+    EXPECT_EQ(back.Family(), ItemFamily::C);
+    EXPECT_EQ(Listing(back.Items()), Listing(expected.Items()));
+    EXPECT_TRUE(messages.Records().empty());
+
+    // Failures: nothing kept by the conversion (6301), an extension of no
+    // file kind (6004, before any conversion), a directory that is not
+    // there, and a raw file the writer refuses (a backup not last, 6952).
+    struct Case {
+        const char* fixture;
+        ItemFamily family;
+        const char* file;
+        bool existing;
+        long message;
+    };
+    const Case cases[] = {
+        {"familyb/images-picture.cat", ItemFamily::C, "old.cat", true, 6301},
+        {"familyb/images-picture.cat", ItemFamily::C, "new.cat", false, 6301},
+        {"familyc/backup.cat", ItemFamily::B, "old.tlv", true, 6301},
+        {"familyb/values-sample.cat", ItemFamily::C, "old.txt", true, 6004},
+        {"familyb/values-sample.cat", ItemFamily::C, "none/new.cat", false, 6000},
+        {"familyb/texts-memories.cat", ItemFamily::B, "old.tlv", true, 6952},
+        {"familyb/texts-memories.cat", ItemFamily::B, "new.tlv", false, 6952},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " -> " + c.file);
+        const std::string file = dir.File(c.file);
+        if (c.existing) {
+            ASSERT_TRUE(WriteFileBytes(file, "old bytes"));
+        }
+        CCatalog document;
+        ASSERT_TRUE(OpenFixture(document, c.fixture));
+        if (c.message == 6952) {
+            // The backup first, a program behind it.
+            ListPtr reordered(CopyOf(document.Items(), {"6", "1"}));
+            ASSERT_TRUE(reordered);
+            document.NewDocument(ItemFamily::B, reordered.get());
+        }
+        document.SetModified(true);
+        const ItemFamily family = document.Family();
+        const std::string path = document.Path();
+        const std::string listing = Listing(document.Items());
+        messages.Clear();
+        EXPECT_EQ(document.SaveAs(file, c.family), SaveOutcome::Failed);
+        ASSERT_FALSE(messages.Records().empty());
+        EXPECT_EQ(messages.Ids().front(), c.message);
+        EXPECT_EQ(document.Family(), family);
+        EXPECT_EQ(document.Path(), path);
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_EQ(Listing(document.Items()), listing);
+        if (c.existing)
+            EXPECT_EQ(ReadFileBytes(file), "old bytes");
+        else
+            EXPECT_FALSE(Exists(file));
+    }
+}
+
 // Observers hear each change once; one may leave while it is told.
 TEST(CatalogDocument, ObserversHearEachChange)
 {

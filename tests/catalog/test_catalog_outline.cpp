@@ -226,4 +226,31 @@ TEST(CatalogOutline, SelectionRecordsLeaveOutLinesUnderASelectedLine)
     EXPECT_EQ(catalog.Items()->size(), 8u) << "the document keeps everything";
 }
 
+// Names hold token codes; they show as the calculator draws them. Kind
+// names and names kept as escape text stay as they are.
+TEST(CatalogOutline, NamesShowTheirCalculatorGlyphs)
+{
+    struct Case {
+        const char* name;
+        int line;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"M\x0EN", 5, "M\u2192N"},    {"MAT_\xCE", 5, "MAT_\u03B8"}, {"M\x0EN", 4, "M\u2192N"},
+        {"V-Window", 4, "V-Window"}, {"A\\->B", 4, "A\\->B"},     {"Y=Data", 5, "Y=Data"},
+        {"", 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownName(c.name, c.line), c.shown) << c.name;
+
+    CMessageRecorder messages;
+    CCatalog catalog;
+    ASSERT_TRUE(OpenFixture(catalog, "familyc/items.cat"));
+    CCatalogOutline outline(catalog.Items());
+    outline.UnfoldAll();
+    for (size_t i = 0; i < outline.Size(); ++i)
+        EXPECT_EQ(outline.ShownText(i, 5), outline.Text(i)) << "ASCII names";
+}
+
 } // namespace
+

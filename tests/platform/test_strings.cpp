@@ -131,9 +131,10 @@ TEST(Strings, TemplateAndDialogFields)
                                         "Bitmap file (*.bmp;*.dib;*.tif;*.pcx)", ".bmp"}));
     EXPECT_EQ(Fields(LoadString(5000)),
               (std::vector<std::string>{
-                  ".cat", "*.cat", "TELVA file (*.cat)|*.cat|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||"}));
+                  ".cat", "*.cat", "TELVA file (*.cat;*.tlv)|*.cat;*.tlv|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||"}));
     EXPECT_EQ(Fields(LoadString(5002)).size(), 3u);
-    EXPECT_STREQ(LoadString(5001), "TELVA file (*.cat)|*.cat||");
+    // Raw item files are offered beside catalog files: some data only they hold exactly.
+    EXPECT_STREQ(LoadString(5001), "TELVA file (*.cat)|*.cat|TELVA raw file (*.tlv)|*.tlv||");
     const char* extensions[] = {".tlv", ".cat", ".bmp", ".dib", ".tif", ".pcx"};
     for (long id = 5010; id <= 5015; ++id)
         EXPECT_STREQ(LoadString(id), extensions[id - 5010]);

@@ -74,7 +74,7 @@ TEST(Startup, CommandLineFileIsOpenedAndSwitchesOpenNothing)
     EXPECT_TRUE(messages.Records().empty());
 }
 
-TEST(Startup, FileWithoutDocumentKindsIsReportedOnce)
+TEST(Startup, AMissingFileIsReportedOnce)
 {
     CTempDir dir;
     CMessageRecorder messages;

@@ -44,6 +44,8 @@ public:
     void OnViewDestroyed(CRkView*) override { ++viewsDestroyed; }
     CloseAllState GetCloseAllState() const override { return closeAll; }
     void SetCloseAllState(CloseAllState state) override { closeAll = state; }
+    CItemList* CopyList() const override { return nullptr; }
+    CItemList* DragList() const override { return nullptr; }
 
     bool hasArea = true;
     std::vector<CRkMultiDocTemplate*> templates;

@@ -91,12 +91,14 @@ TEST_F(MainFrameTest, Menu1000WithLaterCommandsDisabled)
     // Accelerator text beside the item.
     EXPECT_EQ(A(kCmdFileOpen)->text(), "&Otevřít...\tCtrl+O");
 
-    // Without document kinds and transfers nothing that needs them works yet.
-    for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdFileOpen, kCmdCsvExport, kCmdCsvImport,
-                   kCmdReceive, kCmdScreenCapture, kCmdPort, kCmdViewKeypad, kCmdRecentFileFirst})
+    // Catalogs can be made and opened; without transfers and the other kinds
+    // nothing that needs them works yet.
+    for (int id : {kCmdCsvExport, kCmdCsvImport, kCmdReceive, kCmdScreenCapture, kCmdPort,
+                   kCmdViewKeypad, kCmdRecentFileFirst})
         EXPECT_FALSE(A(id)->isEnabled()) << id;
-    for (int id : {kCmdPrintSetup, kCmdAppExit, kCmdViewToolBar, kCmdViewStatusBar,
-                   kCmdModelLine2, kCmdModelLine3, kCmdAppAbout, kCmdHelpIndex, kCmdHelpUsing})
+    for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdFileOpen, kCmdPrintSetup, kCmdAppExit,
+                   kCmdViewToolBar, kCmdViewStatusBar, kCmdModelLine2, kCmdModelLine3,
+                   kCmdAppAbout, kCmdHelpIndex, kCmdHelpUsing})
         EXPECT_TRUE(A(id)->isEnabled()) << id;
     EXPECT_TRUE(A(kCmdViewToolBar)->isChecked());
     EXPECT_TRUE(A(kCmdViewStatusBar)->isChecked());
@@ -385,13 +387,20 @@ TEST_F(MainFrameTest, CloseAllStopsAtRefusalButVisitsImages)
     EXPECT_EQ(after->saveAsked, 0);
     EXPECT_TRUE(images->Documents().empty());
     EXPECT_EQ(app->app->GetCloseAllState(), CloseAllState::None);
-    EXPECT_EQ(catalogs->GetUntitledCount(), 0);
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+    // Untitled catalogs are still open: the count goes on, so no title repeats.
+    EXPECT_EQ(catalogs->GetUntitledCount(), 3);
+    A(kCmdNewRk3100)->trigger();
+    EXPECT_EQ(frame->GetActiveDocument()->GetTitle(), "Catlg4");
 
-    // The next new catalog counts from 1 again.
+    // With no catalog left the next one counts from 1 again.
+    refusing->refuseClose = false;
+    A(kCmdCloseAll)->trigger();
+    Settle();
+    EXPECT_TRUE(catalogs->Documents().empty());
+    EXPECT_EQ(catalogs->GetUntitledCount(), 0);
     A(kCmdNewRk3100)->trigger();
     EXPECT_EQ(frame->GetActiveDocument()->GetTitle(), "Catlg1");
-    refusing->refuseClose = false;
 }
 
 namespace {

@@ -642,7 +642,8 @@ void CMainFrame::CloseAll()
         }
     }
     m_pApp->SetCloseAllState(CloseAllState::None);
-    if (m_pApp->CatalogTemplate())
+    // Only with no catalog left: the next untitled one must not repeat a title.
+    if (m_pApp->CatalogTemplate() && m_pApp->CatalogTemplate()->Documents().empty())
         m_pApp->CatalogTemplate()->ResetUntitledCount();
 }
 

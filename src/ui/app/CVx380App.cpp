@@ -17,6 +17,8 @@
 #include "ui/docview/CRkMultiDocTemplate.h"
 #include "ui/docview/CRkView.h"
 #include "ui/docview/CommandIds.h"
+#include "ui/docview/DialogColours.h"
+#include "ui/docview/FileDialogFilters.h"
 #include "platform/MessageIds.h"
 
 #include <QApplication>
@@ -37,25 +39,6 @@
 namespace {
 
 CVx380App* g_app = nullptr;
-
-// The file dialog strings hold "description|patterns|...||"; Qt wants the
-// patterns inside the description's parentheses, separated by blanks.
-QStringList QtFilters(const QString& text)
-{
-    QStringList filters;
-    const QStringList parts = text.split('|');
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QString description = parts[i];
-        QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        int open = description.lastIndexOf('(');
-        if (open >= 0 && description.endsWith(')'))
-            description = description.left(open).trimmed();
-        filters << description + " (" + patterns + ")";
-    }
-    return filters;
-}
 
 } // namespace
 
@@ -424,9 +407,13 @@ void CVx380App::OnFileOpen()
     // Fields of string 5000: default extension, name pattern, filter.
     const QStringList fields = QString::fromUtf8(LoadString(5000)).split('\n');
     QFileDialog dialog(m_pMainFrame, QString::fromUtf8(LoadString(61440)));
+    dialog.setObjectName("openFile");
+    // Our own dialog, the same on every desktop (and reachable by the tests).
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(QtFilters(fields.value(2)));
+    dialog.setNameFilters(FileDialogFilters(fields.value(2)));
+    ApplyDialogColours(&dialog);
     dialog.setDefaultSuffix(fields.value(0).mid(fields.value(0).startsWith('.') ? 1 : 0));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

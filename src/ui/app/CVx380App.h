@@ -74,8 +74,8 @@ public:
     CRkMultiDocTemplate* ImageTemplate() const { return m_pImageTemplate; }
 
     // Application-wide lists of the catalog views (copy and drag).
-    CItemList* CopyList() const { return m_pCopyList; }
-    CItemList* DragList() const { return m_pDragList; }
+    CItemList* CopyList() const override { return m_pCopyList; }
+    CItemList* DragList() const override { return m_pDragList; }
 
     // Opens a file as a document; the templates decide which kind. A file
     // that is open already is brought to the front.

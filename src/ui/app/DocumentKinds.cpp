@@ -1,5 +1,6 @@
 #include "ui/app/CVx380App.h"
 
+#include "ui/catalog/CatalogKind.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
 
 // The one place where the program learns its document kinds. Each window
@@ -15,5 +16,5 @@
 // documents, and the commands that need them stay disabled.
 void RegisterDocumentKinds(CVx380App& app)
 {
-    (void)app;
+    RegisterCatalogKind(*app.CatalogTemplate());
 }

@@ -5,14 +5,20 @@
 #include "ui/docview/CRkChildFrame.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
 #include "ui/docview/CRkView.h"
+#include "ui/docview/CSaveChangesDialog.h"
+#include "ui/docview/CommandIds.h"
 #include "ui/docview/IDocViewHost.h"
 #include "ui/docview/MessageText.h"
 
 #include <QFileInfo>
+#include <QMdiArea>
 
 #include <algorithm>
 
-CRkDocument::CRkDocument() = default;
+CRkDocument::CRkDocument()
+{
+    AddCommand(kCmdFileClose, [this](int) { OnFileClose(); });
+}
 
 CRkDocument::~CRkDocument()
 {
@@ -90,15 +96,43 @@ bool CRkDocument::SaveModified()
 {
     if (!m_bModified)
         return true;
-    QString prompt = QString::fromUtf8(LoadString(61699)).replace("%1", m_strTitle);
-    switch (ShowMessageText(MessageKind::Question, 61699, prompt, MB_YESNOCANCEL)) {
-    case IDYES:
+    return AskToSaveChanges(m_strTitle);
+}
+
+bool CRkDocument::AskToSaveChanges(const QString& name)
+{
+    IDocViewHost* host = Host();
+    const CloseAllState state = host ? host->GetCloseAllState() : CloseAllState::None;
+    if (state == CloseAllState::SaveRest)
         return DoFileSave();
-    case IDNO:
+    if (state == CloseAllState::DiscardRest)
         return true;
-    default:
-        return false;
+    QString prompt = QString::fromUtf8(LoadString(61699)).replace("%1", name);
+    int answer = IDCANCEL;
+    if (state == CloseAllState::Closing) {
+        QWidget* parent = host && host->MdiArea() ? host->MdiArea()->window() : nullptr;
+        answer = CSaveChangesDialog::Ask(prompt, parent);
+        if (answer == CSaveChangesDialog::SaveAll) {
+            host->SetCloseAllState(CloseAllState::SaveRest);
+            return DoFileSave();
+        }
+        if (answer == CSaveChangesDialog::CloseAll) {
+            host->SetCloseAllState(CloseAllState::DiscardRest);
+            return true;
+        }
+    } else {
+        answer = ShowMessageText(MessageKind::Question, 61699, prompt, MB_YESNOCANCEL);
     }
+    if (answer == IDYES)
+        return DoFileSave();
+    return answer == IDNO;
+}
+
+void CRkDocument::OnFileClose()
+{
+    if (!SaveModified())
+        return;
+    OnCloseDocument();
 }
 
 bool CRkDocument::CanCloseFrame(CRkChildFrame* frame)

@@ -41,12 +41,21 @@ public:
     virtual void DeleteContents();
     // Asks about unsaved changes: true when the document may close.
     virtual bool SaveModified();
+    // The question itself, for a modified document named `name`: the
+    // standard question (Yes, No, Cancel), or while all documents are closed
+    // together the save-changes dialog with its save-all and close-all
+    // answers, after which the rest are saved or closed without asking.
+    // Saving is DoFileSave; true when the document may close.
+    bool AskToSaveChanges(const QString& name);
     // True when the frame may close (only the last frame asks about changes).
     virtual bool CanCloseFrame(class CRkChildFrame* frame);
     // Closes every view and destroys the document.
     virtual void OnCloseDocument();
     // Saves under the current path (save as when there is none).
     virtual bool DoFileSave();
+    // Close (57602): asks about unsaved changes, then closes every window
+    // of the document.
+    void OnFileClose();
 
     const std::vector<CRkView*>& Views() const { return m_views; }
     void AddView(CRkView* view);

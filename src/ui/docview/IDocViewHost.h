@@ -4,6 +4,7 @@
 // template is made with its host; its documents and views reach the host
 // through it, so nothing here knows the application or the main window.
 
+#include "items/CTelvaObject.h"
 #include "platform/ModelLineTypes.h"
 
 #include <QString>
@@ -59,4 +60,9 @@ public:
 
     virtual CloseAllState GetCloseAllState() const = 0;
     virtual void SetCloseAllState(CloseAllState state) = 0;
+
+    // The program-wide item lists of the catalog windows: what Copy and Cut
+    // put aside, and what a drag carries. Both live as long as the program.
+    virtual CItemList* CopyList() const = 0;
+    virtual CItemList* DragList() const = 0;
 };
