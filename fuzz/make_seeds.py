@@ -17,31 +17,12 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 FUZZ = os.path.join(ROOT, "fuzz")
 DATA = os.path.join(ROOT, "tests", "data")
-
-CRLF = "\r\n"
-
-
-def be(value, n):
-    return value.to_bytes(n, "big")
-
-
-def packet(data):
-    return b":" + data + bytes([(-sum(data)) & 0xFF])
-
-
-def crlf(lines):
-    return "".join(line + CRLF for line in lines).encode("latin-1")
-
-
-def padded(text, width=8):
-    b = text.encode("latin-1")
-    return b + b"\xff" * (width - len(b))
-
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, DATA)
+from recordbytes import END_B, END_C, be, crlf, header_b, hex_lines, mcs_header, packet, padded  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # rk-3100/RKC-5600 line (48-byte headers, ":END" ends a raw file)
-
-END_B = packet(b"END" + b"\xff" * 45)
 
 # Long reals (10 bytes) with their catalog text.
 LONG_REALS = [
@@ -51,16 +32,6 @@ LONG_REALS = [
     (bytes.fromhex("06300000000000005100"), "-6.3"),
     (bytes.fromhex("01000000000000000100"), "1"),
 ]
-
-
-def header_b(fmt, dtype, fields):
-    h = bytearray(b"\xff" * 48)
-    h[0:3] = fmt.encode()
-    h[3] = 0
-    h[4:6] = dtype.encode()
-    for offset, data in fields:
-        h[offset:offset + len(data)] = data
-    return bytes(h)
 
 
 def common_b(fmt, dtype):
@@ -120,14 +91,12 @@ def memory_b(name, size, seed):
     lines = common_b("MEM", "GM") + ["Capacity:%d" % (size + 2), "Data Name:" + name, "Group Name:",
                                      "Model:RK3100", "Option1:", "Option2:", "Option3:", "Option4:",
                                      "%Data Record"]
-    lines += [data[i:i + 16].hex().upper() for i in range(0, size, 16)]
+    lines += hex_lines(data)
     return lines + ["%End"], packet(h) + packet(data)
 
 
 # ---------------------------------------------------------------------------
 # SYMBOLA RK line (38-byte headers, "END1" ends a raw file)
-
-END_C = packet(b"END1" + b"\xff" * 34)
 
 ELEMENTS_C = [
     (bytes.fromhex("100150") + bytes(6), "1.5"),
@@ -139,17 +108,11 @@ ELEMENTS_C = [
 
 
 def mcs(type_number, file_name, option_name, data, data_type, data_lines):
-    h = bytearray(b"\xff" * 38)
-    h[0:4] = b"MCS1"
-    h[4] = 0
-    h[5:9] = be(len(data), 4)
-    h[9] = type_number
-    h[10:18] = padded(file_name)
-    h[18:26] = padded(option_name)
+    h = mcs_header(type_number, file_name, option_name, len(data))
     lines = ["%Header Record", "Format:MCS1", "Type Number:%d" % type_number, "File Name:" + file_name,
              "Option Name:" + option_name, "Communication SW:0", "Capacity:%d" % len(data),
              "Data Type:" + data_type, "%Data Record"] + data_lines + ["%End"]
-    raw = packet(bytes(h)) + (packet(data) if data else b"")
+    raw = packet(h) + (packet(data) if data else b"")
     return lines, raw
 
 
@@ -179,7 +142,7 @@ def matrix_c(letter, rows, columns):
 
 def hex_memory_c(name, size, seed):
     data = bytes(((i * seed) % 251) for i in range(size))
-    return mcs(254, name, "", data, "DM", [data[i:i + 16].hex().upper() for i in range(0, size, 16)])
+    return mcs(254, name, "", data, "DM", hex_lines(data))
 
 
 # ---------------------------------------------------------------------------
@@ -345,9 +308,10 @@ def calctext_seeds(out):
     for target, folder in (("fuzz_number4", "number4"), ("fuzz_number5", "number5"),
                            ("fuzz_token_text", "token_text")):
         copy_files(os.path.join(FUZZ, "calctext", "seeds", folder), os.path.join(out, target))
-    # Program texts of about 20 KB of both lines (byte 0: bit 0 the
-    # SYMBOLA RK tokens, bit 1 that line as the current one).
-    text = "".join("A+%d\\->A\r\n\\If A>0\r\n\\Then \"POS%d\"\r\n\\IfEnd\r\n" % (i, i) for i in range(400))
+    # Program texts of both lines (byte 0: bit 0 the SYMBOLA RK tokens, bit
+    # 1 that line as the current one); the text is read in one pass, so 2 KB
+    # show as much as 20 KB would, at ten times the speed.
+    text = "".join("A+%d\\->A\r\n\\If A>0\r\n\\Then \"POS%d\"\r\n\\IfEnd\r\n" % (i, i) for i in range(50))
     for control in (0, 1, 3):
         write(os.path.join(out, "fuzz_token_text"), "program-text-%d" % control, bytes([control]) + text.encode())
 

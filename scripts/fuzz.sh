@@ -39,19 +39,7 @@ TIMEOUT=${FUZZ_TIMEOUT:-10}
 
 # clang with libFuzzer and the sanitizer runtimes.
 PACKAGES=(clang libclang-rt-14-dev cmake ninja-build python3)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update -q
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-packages.sh "${PACKAGES[@]}"
 
 build_start=$(date +%s)
 CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" -G Ninja >/dev/null
