@@ -53,9 +53,10 @@ echo "Built and seeded in $(($(date +%s) - build_start)) s"
 
 cd "$BUILD"
 for t in "${TARGETS[@]}"; do (cd "seeds/$t" && sha1sum -- *) >"seeds/$t.sha1"; done
-# One target: its own corpus, findings and temporary folder (which must be
-# empty afterwards: the targets leave nothing behind).
-run_one() {
+# Each target has its own corpus, findings and temporary folder (which must
+# be empty afterwards: the targets leave nothing behind).
+declare -A pid_of=() status_of=()
+start_one() {
   local t=$1
   mkdir -p "corpus/$t" "logs"
   rm -rf "findings/$t" "tmp/$t"
@@ -67,23 +68,39 @@ run_one() {
   if [ "${FUZZ_KEEP_GOING:-}" = 1 ]; then
     options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
-  local status=0
-  TMPDIR="$PWD/tmp/$t" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "./$t" "${options[@]}" "corpus/$t" "seeds/$t" >"logs/$t.log" 2>&1 || status=$?
-  echo "$status" >"logs/$t.status"
-}
-
-running=0
-for t in "${TARGETS[@]}"; do
-  if ((running >= PARALLEL)); then
-    wait -n || true
-    running=$((running - 1))
-  fi
   echo "Fuzzing $t for $SECONDS_EACH s"
-  run_one "$t" &
-  running=$((running + 1))
+  TMPDIR="$PWD/tmp/$t" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "./$t" "${options[@]}" "corpus/$t" "seeds/$t" >"logs/$t.log" 2>&1 &
+  pid_of[$t]=$!
+}
+# Waits for one target to end and keeps its exit status.
+finish_one() {
+  local pid="" status=0 t
+  wait -n -p pid || status=$?
+  for t in "${!pid_of[@]}"; do
+    if [ "${pid_of[$t]}" = "${pid:-}" ]; then
+      status_of[$t]=$status
+      unset "pid_of[$t]"
+    fi
+  done
+}
+# Background commands of a script ignore Ctrl+C: end the targets (libFuzzer
+# stops at SIGTERM) and report what they did.
+interrupted=0
+on_signal() {
+  interrupted=1
+  if ((${#pid_of[@]})); then kill -TERM "${pid_of[@]}" 2>/dev/null || true; fi
+}
+trap on_signal INT TERM
+
+started=()
+for t in "${TARGETS[@]}"; do
+  while ((${#pid_of[@]} >= PARALLEL && !interrupted)); do finish_one; done
+  if ((interrupted)); then break; fi
+  start_one "$t"
+  started+=("$t")
 done
-wait || true
+while ((${#pid_of[@]})); do finish_one; done
 
 # The helper that removes a target's scratch folder after a crash may still
 # be at work for a moment; give it that moment before counting leftovers.
@@ -98,9 +115,9 @@ leftovers_of() {
 
 failed=0
 printf '\n%-16s %12s %10s %8s  %s\n' target executions exec/s corpus findings
-for t in "${TARGETS[@]}"; do
+for t in "${started[@]}"; do
   log="logs/$t.log"
-  status=$(cat "logs/$t.status")
+  status=${status_of[$t]:-0}
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ -z "$execs" ]; then execs=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -1); fi
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
@@ -115,13 +132,17 @@ for t in "${TARGETS[@]}"; do
     summary+="$f${seed:+ (seed $seed)} "
   done
   if [ -n "$left" ]; then summary+="left behind: $(echo "$left" | tr '\n' ' ')"; fi
-  if [ "$status" != 0 ] && [ -z "$findings" ]; then summary+="exit status $status (see $BUILD/$log)"; fi
+  if [ "$status" != 0 ] && [ -z "$findings" ] && ((!interrupted)); then summary+="exit status $status (see $BUILD/$log)"; fi
   printf '%-16s %12s %10s %8s  %s\n' "$t" "${execs:-?}" "${speed:-?}" "$corpus" "${summary:-none}"
   if [ -n "$summary" ]; then
     failed=1
     grep -m1 -E '^(SUMMARY|==[0-9]+==ERROR)' "$log" | sed "s/^/    /" || true
   fi
 done
+if ((interrupted)); then
+  echo "Interrupted."
+  exit 130
+fi
 if ((failed)); then
   echo
   echo "Findings are in $BUILD/findings/TARGET/, the runs' output in $BUILD/logs/."
