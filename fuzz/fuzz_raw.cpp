@@ -10,17 +10,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string name = PrepareInput(data, size, ".tlv");
+    InstallQuietMessages();
+    std::string name = InputFile(data, size);
     if (name.empty())
         return 0;
     CItemList* list = ReadRawItemFile(name);
     if (list) {
-        std::string out = name + ".out.cat";
-        if (WriteCatalogFile(out, list)) {
+        static const std::string out = ScratchPath("written.cat");
+        if (!out.empty() && WriteCatalogFile(out, list)) {
             if (CItemList* back = ReadCatalogFile(out))
                 DestroyList(back);
         }
         std::remove(out.c_str());
+        CheckScratchClean();
         DestroyList(list);
     }
     return 0;

@@ -1,7 +1,7 @@
 // Escape text and raw bytes through the rk-3100/RKC-5600 number converter.
 // Byte 0 picks type (1-4), kind (1-3) and the output capacity; the rest is
 // the text, and also the number bytes handed to the formatter.
-#include "QuietMessages.h"
+#include "FuzzSupport.h"
 #include "calctext/CNumberText4.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Escape text through the SYMBOLA RK number parser, and raw bytes as
 // elements through its formatter.
-#include "QuietMessages.h"
+#include "FuzzSupport.h"
 #include "calctext/CNumberText5.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Token bytes and text through the escape and display converters of both
 // model lines, each direction on its own and as a round trip.
-#include "QuietMessages.h"
+#include "FuzzSupport.h"
 #include "calctext/CTokenDisplayText.h"
 #include "calctext/CTokenEscapeText.h"
 #include "calctext/ModelLine.h"

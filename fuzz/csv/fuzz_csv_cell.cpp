@@ -1,6 +1,6 @@
 // One cell through the number reader, and what it made back to a cell;
 // also the raw bytes as an element for the cell writer.
-#include "QuietMessages.h"
+#include "FuzzSupport.h"
 #include "csv/CsvNumber.h"
 
 #include <cstdlib>

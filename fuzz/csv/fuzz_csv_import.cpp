@@ -1,13 +1,11 @@
 // CSV bytes through the import into a matrix, a list or a list file.
 // Byte 0 picks the target; the rest is the file.
-#include "QuietMessages.h"
+#include "FuzzSupport.h"
 #include "csv/CsvImport.h"
 #include "items/CTelvaObject.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,12 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     CItemList* fromBytes = ImportCsvBytes(bytes, target);
     // The file reader fills its buffer in steps: it must see the same rows.
-    static const std::string path = "/dev/shm/vx380-fuzzcsv-" + std::to_string(::getpid()) + ".csv";
-    static const bool cleanup = std::atexit([] { std::remove(path.c_str()); }) == 0;
-    (void)cleanup;
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+    std::string path = InputFile(data + 1, size - 1);
+    if (!path.empty()) {
         CItemList* fromFile = ImportCsvFile(path, target);
         if (!fromBytes != !fromFile || (fromBytes && fromBytes->size() != fromFile->size()))
             std::abort();

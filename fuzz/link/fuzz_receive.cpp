@@ -8,12 +8,12 @@
 // answers are not fed back, so the input plays a calculator that answers
 // in whatever way the bytes say.
 
+#include "FuzzSupport.h"
 #include "items/CTelvaObject.h"
 #include "link/CLinkChannel.h"
 #include "link/CLinkPort.h"
 #include "transfer/LinkTransfer.h"
 #include "link/SerialDevice.h"
-#include "platform/Messages.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,20 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Messages are dropped; every question is answered Yes.
-class CQuietMessages : public IMessageHandler {
-public:
-    int Show(MessageKind kind, long id, const std::string&, int buttons) override
-    {
-        if (verbose)
-            std::fprintf(stderr, "message %ld\n", id);
-        if (kind == MessageKind::Question)
-            return buttons == MB_OKCANCEL ? IDOK : IDYES;
-        return IDOK;
-    }
-    bool verbose = false;
-};
 
 // A device that opens and closes and carries nothing: it only lets the
 // port exist, so that a speed change can reopen it. The channel below never
@@ -155,10 +141,9 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // FUZZ_VERBOSE=1 shows the messages and the outcome (for checking seeds).
-    static CQuietMessages quiet;
+    // Every question is answered Yes, so that the conversation goes on.
     static const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
-    quiet.verbose = verbose;
-    SetMessageHandler(&quiet);
+    InstallQuietMessages(FuzzAnswers::Agree, verbose);
     if (size < 1)
         return 0;
     uint8_t control = data[0];

@@ -5,28 +5,13 @@
 # values-images-make-fixtures.py, run that first). Bytes and lines are
 # spelled out here, not taken from the program, so the files check it.
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from recordbytes import END_B as END, be, crlf, header_b as header, packet  # noqa: E402
+
 PART = 65000
-END = b":END" + b"\xff" * 45 + b"\x56"
-
-
-def header(fmt, dtype, fields):
-    h = bytearray(b"\xff" * 48)
-    h[0:3] = fmt.encode()
-    h[3] = 0
-    h[4:6] = dtype.encode()
-    for offset, data in fields:
-        h[offset:offset + len(data)] = data
-    return bytes(h)
-
-
-def be(value, n):
-    return value.to_bytes(n, "big")
-
-
-def packet(data):
-    return b":" + data + bytes([(-sum(data)) & 0xFF])
 
 
 def record_packet(parts):
@@ -38,10 +23,6 @@ def record_packet(parts):
     if len(parts[-1]) >= 32767:
         check = -check
     return b":" + b"".join(parts) + bytes([check & 0xFF])
-
-
-def crlf(lines):
-    return "".join(l + "\r\n" for l in lines).encode("latin-1")
 
 
 def common(fmt, dtype):

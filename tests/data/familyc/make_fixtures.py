@@ -12,38 +12,17 @@ stands for them, and both file forms are produced from that.
 Run it from anywhere; it writes next to itself.
 """
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from recordbytes import hex_lines, mcs_header, packet, padded as name  # noqa: E402
 CRLF = "\r\n"
-
-
-def name(text, width=8):
-    b = text.encode("latin-1")
-    return b + b"\xff" * (width - len(b))
-
-
-def mcs_header(type_number, file_name, option_name, capacity):
-    h = bytearray(b"\xff" * 38)
-    h[0:4] = b"MCS1"
-    h[4] = 0
-    h[5:9] = capacity.to_bytes(4, "big")
-    h[9] = type_number & 0xFF
-    h[10:18] = name(file_name)
-    h[18:26] = name(option_name)
-    return bytes(h)
-
-
-def packet(data):
-    return b":" + data + bytes([(-sum(data)) & 0xFF])
 
 
 def element(hexbytes):
     b = bytes.fromhex(hexbytes)
     return b + b"\x00" * (9 - len(b))
-
-
-def hex_lines(data):
-    return [data[i:i + 16].hex().upper() for i in range(0, len(data), 16)]
 
 
 def mcs_record(header, data_type, data_lines):
