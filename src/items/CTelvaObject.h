@@ -7,6 +7,9 @@
 // Indices are signed; -1 means "the end" for insertions and "all entries"
 // for removals. Failures are return values: null, -1 or 0/false.
 
+#include "platform/ByteOrder.h"
+#include "platform/DibBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -35,10 +38,6 @@ struct CHeaderKey {
     // 16 bytes in all.
     void Assign(const uint8_t* header, std::initializer_list<std::pair<int, int>> fields);
 };
-
-// A packed device-independent bitmap (information header, colour table,
-// pixel rows); empty when there is none.
-using CDibBlock = std::vector<uint8_t>;
 
 class CTelvaObject {
 public:
@@ -151,9 +150,8 @@ public:
     static void SetAllocationLimitForTesting(size_t bytes);
 
 protected:
-    // Same helpers without an object, for code that has only bytes.
-    static uint32_t BigEndian(const uint8_t* bytes, int n);
-    static void PutBig(uint32_t value, uint8_t* bytes, int n);
+    // Same helper without an object, for code that has only bytes (the
+    // big-endian ones are GetBig and PutBig of platform/ByteOrder.h).
     static int Trimmed(const uint8_t* bytes, int length, uint8_t pad);
 
     // A zero-filled buffer of `size` bytes in `out`; false (and `out`

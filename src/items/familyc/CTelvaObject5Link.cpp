@@ -90,13 +90,8 @@ void MakeFamilyCModelPacket(uint8_t block[38])
     block[16] = 'N';
     std::memcpy(block + 17, "0.34", 4);
     const uint32_t numbers[3] = {4096, 1024, 256};
-    for (int i = 0; i < 3; ++i) {
-        uint8_t* p = block + 21 + 4 * i;
-        p[0] = static_cast<uint8_t>(numbers[i] >> 24);
-        p[1] = static_cast<uint8_t>(numbers[i] >> 16);
-        p[2] = static_cast<uint8_t>(numbers[i] >> 8);
-        p[3] = static_cast<uint8_t>(numbers[i]);
-    }
+    for (int i = 0; i < 3; ++i)
+        PutBig(numbers[i], block + 21 + 4 * i, 4);
     block[33] = 7;
 }
 

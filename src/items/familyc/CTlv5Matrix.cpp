@@ -33,8 +33,8 @@ void CTlv5Matrix::Dimensions(const uint8_t* data, uint32_t size, int& rows, int&
     rows = columns = 0;
     if (!data || size < kColumns + 2)
         return;
-    rows = data[kRows] | (data[kRows + 1] << 8);
-    columns = data[kColumns] | (data[kColumns + 1] << 8);
+    rows = GetLE16(data + kRows);
+    columns = GetLE16(data + kColumns);
 }
 
 uint8_t* CTlv5Matrix::GetElementData(int header, int* rows, int* columns, uint32_t* size)
@@ -132,10 +132,8 @@ bool CTlv5Matrix::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& 
     if (!FindInRecord(reader, "Columns", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, columns) || block.size() < kColumns + 2)
         return false;
-    block[kRows] = static_cast<uint8_t>(rows & 0xFF);
-    block[kRows + 1] = static_cast<uint8_t>(rows >> 8);
-    block[kColumns] = static_cast<uint8_t>(columns & 0xFF);
-    block[kColumns + 1] = static_cast<uint8_t>(columns >> 8);
+    PutLE16(block.data() + kRows, static_cast<uint32_t>(rows));
+    PutLE16(block.data() + kColumns, static_cast<uint32_t>(columns));
 
     const size_t n = static_cast<size_t>(rows) * columns;
     return ReadIndexedValues(reader, 2, [&](const uint32_t* index, const uint8_t* real, const uint8_t* imag,
