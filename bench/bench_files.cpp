@@ -149,7 +149,7 @@ using Reader = CItemList* (*)(const std::string&);
 
 void RunFileBenchmark(benchmark::State& state, Writer write, Reader read, const char* extension)
 {
-    CCountingMessages messages;
+    CQuietMessages messages(CQuietMessages::Answer::Yes);
     std::string label;
     ListPtr document = MakeDocument(static_cast<int>(state.range(0)), label);
     if (!document) {
