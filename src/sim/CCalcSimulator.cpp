@@ -3,6 +3,7 @@
 #include "items/CTelvaObject4.h"
 #include "items/familyc/CTelvaObject5.h"
 #include "items/familyc/FamilyCTypes.h"
+#include "sim/PtyPair.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -104,18 +104,9 @@ bool CCalcSimulator::OpenPty()
 {
     if (m_master >= 0)
         return true;
-    char name[256] = {};
-    termios raw {};
-    ::cfmakeraw(&raw);
-    raw.c_cflag |= CLOCAL | CREAD;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
-        m_master = m_slave = -1;
+    std::string path;
+    if (!OpenRawPty(m_master, m_slave, path))
         return false;
-    }
-    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     // Packet mode: the program's queue flushes (every open does one) show
     // up here as status bytes.
@@ -124,7 +115,7 @@ bool CCalcSimulator::OpenPty()
         CloseMaster();
         return false;
     }
-    m_slavePath = name;
+    m_slavePath = path;
     return true;
 }
 
