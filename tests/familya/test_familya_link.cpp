@@ -14,24 +14,7 @@
 
 namespace {
 
-struct FamilyALinkTest : ::testing::Test {
-    void SetUp() override { ASSERT_TRUE(sim.OpenPty()); }
-    void TearDown() override
-    {
-        if (list)
-            DestroyList(list);
-    }
-
-    bool Receive()
-    {
-        CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
-        FastTimings(link);
-        EXPECT_TRUE(sim.Start());
-        bool ok = ReceiveTransfer(link, &list);
-        finished = sim.Finish();
-        return ok;
-    }
-
+struct FamilyALinkTest : SimReceiveTest {
     // Header and packets the calculator sends, each answered 0x06.
     void Send(const std::string& header, const std::vector<std::string>& packets)
     {
@@ -39,12 +22,6 @@ struct FamilyALinkTest : ::testing::Test {
         for (const std::string& p : packets)
             sim.SendPacket(p).ExpectByte(0x06);
     }
-
-    CMessageRecorder messages;
-    CCalcSimulator sim;
-    CTestProgress progress;
-    CItemList* list = nullptr;
-    bool finished = false;
 };
 
 std::string MatrixElement(int column, int row, uint8_t seed)
@@ -205,13 +182,11 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
         c.script(peer);
         peer.ExpectByte(c.answer);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
-        EXPECT_FALSE(ReceiveTransfer(link, &got)) << c.why;
+        SimRun run = ReceiveFromSim(peer, ModelLine::Rk, &progress, &got);
+        EXPECT_FALSE(run.ok) << c.why;
         EXPECT_EQ(got, nullptr);
-        EXPECT_TRUE(peer.Finish()) << c.why << ": " << peer.Failure();
+        EXPECT_TRUE(run.finished) << c.why << ": " << peer.Failure();
         EXPECT_EQ(recorder.Ids(), std::vector<long>{c.message}) << c.why;
     }
 }
@@ -222,12 +197,10 @@ TEST_F(FamilyALinkTest, CaptureOfAScreenWithoutRowsIsRefused)
         .SendPacket(fa::Header("DD", {{2, fa::Byte(0)}, {3, fa::Byte(128)}, {4, fa::Byte(0)}, {5, "R"}}))
         .ExpectByte(0x06)
         .ExpectByte(0x22);
-    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
-    FastTimings(link);
-    ASSERT_TRUE(sim.Start());
     CDibBlock bitmap;
-    EXPECT_FALSE(CaptureTransfer(link, &bitmap));
+    SimRun run = CaptureFromSim(sim, &progress, &bitmap);
+    EXPECT_FALSE(run.ok);
     EXPECT_TRUE(bitmap.empty());
-    EXPECT_TRUE(sim.Finish()) << sim.Failure();
+    EXPECT_TRUE(run.finished) << sim.Failure();
     EXPECT_EQ(messages.Ids(), std::vector<long>{6024});
 }

@@ -1,5 +1,7 @@
 #include "support/LinkTestHelpers.h"
 
+#include "transfer/LinkTransfer.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -51,6 +53,44 @@ void SetTiming(CLinkChannel& link, uint32_t CLinkTimings::*timing, uint32_t ms)
     CLinkTimings timings = link.Timings();
     timings.*timing = ms;
     link.SetTimings(timings);
+}
+
+SimRun RunOnSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress,
+                const std::function<bool(CLinkChannel&)>& transfer, const std::function<void(CLinkChannel&)>& adjust)
+{
+    SimRun run;
+    CLinkChannel link(SimSetup(peer, modelLine), progress);
+    FastTimings(link);
+    if (adjust)
+        adjust(link);
+    if (!peer.Start()) {
+        ADD_FAILURE() << "the simulator did not start";
+        return run;
+    }
+    run.ok = transfer(link);
+    run.closed = !link.IsOpen();
+    run.finished = peer.Finish();
+    return run;
+}
+
+SimRun ReceiveFromSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList** list,
+                      const std::function<void(CLinkChannel&)>& adjust)
+{
+    return RunOnSim(peer, modelLine, progress, [list](CLinkChannel& link) { return ReceiveTransfer(link, list); },
+                    adjust);
+}
+
+SimRun SendToSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList* list,
+                 const std::function<void(CLinkChannel&)>& adjust)
+{
+    return RunOnSim(peer, modelLine, progress, [list](CLinkChannel& link) { return SendTransfer(link, list); },
+                    adjust);
+}
+
+SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitmap)
+{
+    return RunOnSim(peer, ModelLine::Rk, progress,
+                    [bitmap](CLinkChannel& link) { return CaptureTransfer(link, bitmap); });
 }
 
 std::string Big(uint32_t value, int width)

@@ -1,13 +1,18 @@
 #pragma once
 // Shared pieces of the link tests: a progress double, channels with short
-// time-outs on the simulator's device, and hand-made packets of both lines.
+// time-outs on the simulator's device, transfers run against the
+// simulator, and hand-made packets of both lines.
 
 #include "items/CTelvaObject.h"
 #include "sim/CCalcSimulator.h"
 #include "link/CLinkChannel.h"
 #include "platform/Progress.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,54 @@ CLinkSetup SimSetup(const CCalcSimulator& sim, ModelLine modelLine);
 void FastTimings(CLinkChannel& link);
 // One time-out or pause of the channel, now and for its later transfers.
 void SetTiming(CLinkChannel& link, uint32_t CLinkTimings::*timing, uint32_t ms);
+
+// How one transfer against a simulator ended.
+struct SimRun {
+    bool ok = false;       // what the transfer returned
+    bool finished = false; // the simulator's script ran to its end
+    bool closed = false;   // the channel had closed its port again
+};
+// Runs `transfer` over a channel to `peer` (its pseudo-terminal open, its
+// script set) made as the tests make it: SimSetup, FastTimings, then
+// `adjust`. The simulator starts before and is finished after.
+SimRun RunOnSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress,
+                const std::function<bool(CLinkChannel&)>& transfer,
+                const std::function<void(CLinkChannel&)>& adjust = {});
+// The three transfers that way.
+SimRun ReceiveFromSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList** list,
+                      const std::function<void(CLinkChannel&)>& adjust = {});
+SimRun SendToSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList* list,
+                 const std::function<void(CLinkChannel&)>& adjust = {});
+SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitmap);
+
+// A simulator with its pseudo-terminal open, the message recorder and the
+// progress double; Receive runs one receive into `list` against the
+// script the test has set.
+struct SimReceiveTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(sim.OpenPty()); }
+    void TearDown() override
+    {
+        if (list)
+            DestroyList(list);
+    }
+
+    // The channel must have closed its port; `finished`: the script ran to
+    // its end.
+    bool Receive(ModelLine modelLine = ModelLine::Rk)
+    {
+        SimRun run = ReceiveFromSim(sim, modelLine, &progress, &list, adjust);
+        EXPECT_TRUE(run.closed);
+        finished = run.finished;
+        return run.ok;
+    }
+
+    CMessageRecorder messages;
+    CCalcSimulator sim;
+    CTestProgress progress;
+    CItemList* list = nullptr;
+    bool finished = false;
+    std::function<void(CLinkChannel&)> adjust = [](CLinkChannel&) {};
+};
 
 // Big-endian helpers.
 std::string Big(uint32_t value, int width);
