@@ -14,7 +14,7 @@
 
 namespace {
 
-struct FamilyALinkTest : SimReceiveTest {
+struct FamilyALinkTest : SimLinkTest {
     // Header and packets the calculator sends, each answered 0x06.
     void Send(const std::string& header, const std::vector<std::string>& packets)
     {

@@ -61,9 +61,10 @@ SimRun SendToSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress,
 SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitmap);
 
 // A simulator with its pseudo-terminal open, the message recorder and the
-// progress double; Receive runs one receive into `list` against the
-// script the test has set.
-struct SimReceiveTest : ::testing::Test {
+// progress double. Receive (into `list`) and Send run one transfer against
+// the script the test has set; the channel must have closed its port, and
+// `finished` says whether the script ran to its end.
+struct SimLinkTest : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(sim.OpenPty()); }
     void TearDown() override
     {
@@ -71,15 +72,11 @@ struct SimReceiveTest : ::testing::Test {
             DestroyList(list);
     }
 
-    // The channel must have closed its port; `finished`: the script ran to
-    // its end.
     bool Receive(ModelLine modelLine = ModelLine::Rk)
     {
-        SimRun run = ReceiveFromSim(sim, modelLine, &progress, &list, adjust);
-        EXPECT_TRUE(run.closed);
-        finished = run.finished;
-        return run.ok;
+        return Ended(ReceiveFromSim(sim, modelLine, &progress, &list, adjust));
     }
+    bool Send(CItemList* items, ModelLine modelLine) { return Ended(SendToSim(sim, modelLine, &progress, items, adjust)); }
 
     CMessageRecorder messages;
     CCalcSimulator sim;
@@ -87,6 +84,14 @@ struct SimReceiveTest : ::testing::Test {
     CItemList* list = nullptr;
     bool finished = false;
     std::function<void(CLinkChannel&)> adjust = [](CLinkChannel&) {};
+
+private:
+    bool Ended(const SimRun& run)
+    {
+        EXPECT_TRUE(run.closed);
+        finished = run.finished;
+        return run.ok;
+    }
 };
 
 // Big-endian helpers.

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct ReceiveTest : SimReceiveTest {
+struct ReceiveTest : SimLinkTest {
     // What a file read makes of the same packet stream.
     std::string ReadAsFile(const std::string& stream)
     {

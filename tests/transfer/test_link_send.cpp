@@ -43,28 +43,21 @@ void Add(CItemList& list, CTelvaObject* item)
     ASSERT_NE(AddOrMerge(&list, item->WrapForCatalog(), true), nullptr);
 }
 
-struct SendTest : ::testing::Test {
+struct SendTest : SimLinkTest {
     void SetUp() override
     {
-        ASSERT_TRUE(sim.OpenPty());
+        SimLinkTest::SetUp();
         SetRememberedOverwriteAnswer(0);
     }
-    void TearDown() override { DestroyItems(&items); }
-
-    bool Send(ModelLine modelLine)
+    void TearDown() override
     {
-        SimRun run = SendToSim(sim, modelLine, &progress, &items, adjust);
-        EXPECT_TRUE(run.closed);
-        finished = run.finished;
-        return run.ok;
+        DestroyItems(&items);
+        SimLinkTest::TearDown();
     }
 
-    CMessageRecorder messages;
-    CCalcSimulator sim;
-    CTestProgress progress;
+    bool Send(ModelLine modelLine) { return SimLinkTest::Send(&items, modelLine); }
+
     CItemList items;
-    bool finished = false;
-    std::function<void(CLinkChannel&)> adjust = [](CLinkChannel&) {};
 };
 
 const std::string kAck(1, '\x06');
