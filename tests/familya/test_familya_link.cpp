@@ -50,7 +50,7 @@ TEST_F(FamilyALinkTest, MatrixOfTwoByThreeTakesSevenPacketsTheLastTheEndPacket)
     CTelvaObject* matrix = list->front();
     EXPECT_STREQ(matrix->GetClassName(), "CTlv4Matrix");
     EXPECT_EQ(matrix->GetDataBlockCount(), 6);
-    EXPECT_EQ(fa::Field(matrix, 0, 6, 4), fa::Big(2, 2) + fa::Big(3, 2));
+    EXPECT_EQ(fa::Field(matrix, 0, 6, 4), Big(2, 2) + Big(3, 2));
     // The progress runs over the expected size: 7 packets of 14 bytes.
     EXPECT_EQ(progress.high, 7u * 14);
 }
@@ -59,7 +59,7 @@ TEST_F(FamilyALinkTest, ProgramOfLengthZeroExpectsNoDataPacket)
 {
     // Nothing follows the header; waiting for a packet would hang until
     // the time-out.
-    sim.Request().SendPacket(fa::Header("P1", {{2, fa::Big(0, 3)}})).ExpectByte(0x06);
+    sim.Request().SendPacket(fa::Header("P1", {{2, Big(0, 3)}})).ExpectByte(0x06);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x13\x06");
@@ -74,7 +74,7 @@ TEST_F(FamilyALinkTest, DisplayMemoryArrivesButBringsNothing)
     for (int i = 0; i < 3; ++i)
         packets.push_back(fa::Byte(0) + fa::Byte(0) + fa::ShortNumber(static_cast<uint8_t>(i)));
     sim.Request();
-    Send(fa::Header("DM", {{2, "R8"}, {4, fa::Big(3, 2)}}), packets);
+    Send(fa::Header("DM", {{2, "R8"}, {4, Big(3, 2)}}), packets);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x13" + std::string(4, '\x06'));
@@ -87,8 +87,8 @@ TEST_F(FamilyALinkTest, DisplayMemoryArrivesButBringsNothing)
 TEST_F(FamilyALinkTest, HeadersUntilTheEndHeaderAreAnsweredOneByOne)
 {
     sim.Request();
-    Send(fa::Header("FN", {{2, fa::Big(4, 3)}, {7, Name("ONE", 8)}}), {"\x31\xFF"});
-    Send(fa::Header("FN", {{2, fa::Big(3, 3)}, {7, Name("TWO", 8)}}), {"\xFF"});
+    Send(fa::Header("FN", {{2, Big(4, 3)}, {7, Name("ONE", 8)}}), {"\x31\xFF"});
+    Send(fa::Header("FN", {{2, Big(3, 3)}, {7, Name("TWO", 8)}}), {"\xFF"});
     sim.SendPacket(fa::End(38)).ExpectByte(0x06);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
@@ -104,8 +104,8 @@ TEST_F(FamilyALinkTest, AFormulaThatLooksLikeAnEndPacketDoesNotStopTheTransfer)
     // "Y1=f4" travels as 0x17, 0xFF; the calculator goes on with the next
     // function and expects every header and packet answered.
     sim.Request();
-    Send(fa::Header("GA", {{2, fa::Big(4, 3)}}), {"\x17\xFF"});
-    Send(fa::Header("GA", {{2, fa::Big(4, 3)}}), {"X\xFF"});
+    Send(fa::Header("GA", {{2, Big(4, 3)}}), {"\x17\xFF"});
+    Send(fa::Header("GA", {{2, Big(4, 3)}}), {"X\xFF"});
     sim.SendPacket(fa::End(38)).ExpectByte(0x06);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
@@ -123,7 +123,7 @@ TEST_F(FamilyALinkTest, TransferOfAllWithItsMembers)
     const std::string alEnd = "\x17\x17" + std::string(36, '\xFF');
     sim.Request();
     Send(fa::Header("AL"), {});
-    Send(fa::Header("P1", {{2, fa::Big(4, 3)}}), {"\x41\xFF"});
+    Send(fa::Header("P1", {{2, Big(4, 3)}}), {"\x41\xFF"});
     Send(fa::Header("M1", {{4, fa::Byte(1)}, {5, fa::Byte(1)}}), {MatrixElement(1, 1, 5), fa::End(14)});
     Send(fa::Header("BU", {{2, "TYPEA01"}}), {std::string(8128, '\x5A')});
     sim.SendPacket(alEnd).ExpectByte(0x06);
@@ -148,10 +148,10 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
         long message;
         const char* why;
     } cases[] = {
-        {[](CCalcSimulator& p) { p.SendPacket(fa::Header("AM", {{4, fa::Big(16001, 2)}})).ExpectByte(0x06); },
+        {[](CCalcSimulator& p) { p.SendPacket(fa::Header("AM", {{4, Big(16001, 2)}})).ExpectByte(0x06); },
          0x24, 6023, "16001 variables announced"},
         {[&](CCalcSimulator& p) {
-             p.SendPacket(fa::Header("AM", {{2, "R8"}, {4, fa::Big(29, 2)}})).ExpectByte(0x06);
+             p.SendPacket(fa::Header("AM", {{2, "R8"}, {4, Big(29, 2)}})).ExpectByte(0x06);
              for (int i = 0; i < 29; ++i)
                  p.SendPacket(element(i)).ExpectByte(0x06);
          },
@@ -170,7 +170,7 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
          },
          0x22, 6024, "a member of no known code"},
         {[](CCalcSimulator& p) {
-             p.SendPacket(fa::Header("F6", {{2, fa::Big(5, 3)}, {7, fa::Big(1, 2) + fa::Big(1, 2)}}))
+             p.SendPacket(fa::Header("F6", {{2, Big(5, 3)}, {7, Big(1, 2) + Big(1, 2)}}))
                  .ExpectByte(0x06);
          },
          0x22, 6024, "function sizes that do not fill the packet"},

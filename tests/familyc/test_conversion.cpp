@@ -117,9 +117,9 @@ TEST(ModelConversion, ComplexListsAndMatricesStayBehindComplexVariablesGo)
 TEST(ModelConversion, OnlyListsOneToSixReachTheOtherLine)
 {
     ListGuard source(ReceiveC({
-        {HeaderC(5, 23, "1LIST12"), ListDataC({ElementC("5")})},
-        {HeaderC(5, 23, "1LIST6"), ListDataC({ElementC("6")})},
-        {HeaderC(5, 23, "1LIST1"), ListDataC({ElementC("1")})},
+        {McsHeader(5, "1LIST12", "", 23), ListDataC({ElementC("5")})},
+        {McsHeader(5, "1LIST6", "", 23), ListDataC({ElementC("6")})},
+        {McsHeader(5, "1LIST1", "", 23), ListDataC({ElementC("1")})},
     }));
     ASSERT_TRUE(source.list);
     ListGuard result(ConvertItemList(source.list));
@@ -163,8 +163,8 @@ TEST(ModelConversion, PictureAndViewWindowGiveAnEmptyList)
 {
     CMessageRecorder messages;
     ListGuard source(ReceiveC({
-        {HeaderC(7, 16, "PICT1"), Bytes(16, 0x55)},
-        {HeaderC(5, 99, "VWIN", "Y=Data"), Bytes(99, 0)},
+        {McsHeader(7, "PICT1", "", 16), Bytes(16, 0x55)},
+        {McsHeader(5, "VWIN", "Y=Data", 99), Bytes(99, 0)},
     }));
     ASSERT_TRUE(source.list);
     ASSERT_FALSE(source.list->empty());
@@ -177,7 +177,7 @@ TEST(ModelConversion, PictureAndViewWindowGiveAnEmptyList)
 TEST(ModelConversion, RecursionFunctionNeedsTheSpecial)
 {
     Bytes data = Tokens({0x04, 0x09, 0x00, 0x02, 'A', 0x89, '1', 0x00});
-    Packet function{HeaderC(2, static_cast<uint32_t>(data.size()), "AN", "Y=Data"), data};
+    Packet function{McsHeader(2, "AN", "Y=Data", static_cast<uint32_t>(data.size())), data};
     Bytes special(38, 0xFF);
     Put(special, 0, "SET10");
     special[5] = 3;
@@ -229,7 +229,7 @@ TEST(ModelConversion, ProgramTokensTravelBothWays)
     Bytes cdata(10, 0);
     Bytes ctokens = Tokens({0x7F, 0xA5, '2', 0xF9, 0x05, 0x00});
     cdata.insert(cdata.end(), ctokens.begin(), ctokens.end());
-    ListGuard cprogram(ReceiveC({{HeaderC(1, static_cast<uint32_t>(cdata.size()), "P"), cdata}}));
+    ListGuard cprogram(ReceiveC({{McsHeader(1, "P", "", static_cast<uint32_t>(cdata.size())), cdata}}));
     ASSERT_TRUE(cprogram.list);
     ListGuard b(ConvertItemList(cprogram.list));
     ASSERT_TRUE(b.list);
@@ -468,10 +468,10 @@ TEST(ModelConversion, VariablesOfNineAndEighteenBytes)
     Bytes complexNine = ElementC("1+2\\{i}");
     complexNine.resize(9);
     ListGuard source(ReceiveC({
-        {HeaderC(0, 9, "A", "Variable"), nine},
-        {HeaderC(0, 18, "B", "Variable"), realEighteen},
-        {HeaderC(0, 18, "C", "Variable"), ElementC("1-2\\{i}")},
-        {HeaderC(0, 9, "D", "Variable"), complexNine},
+        {McsHeader(0, "A", "Variable", 9), nine},
+        {McsHeader(0, "B", "Variable", 18), realEighteen},
+        {McsHeader(0, "C", "Variable", 18), ElementC("1-2\\{i}")},
+        {McsHeader(0, "D", "Variable", 9), complexNine},
     }));
     ASSERT_TRUE(source.list);
     ListGuard b(ConvertItemList(source.list));

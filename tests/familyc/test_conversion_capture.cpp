@@ -57,7 +57,7 @@ TEST(CaptureChannel, HeaderWithWrongDataIsDropped)
 {
     CMessageRecorder messages;
     CCaptureChannelC recording(true);
-    Bytes list = HeaderC(5, 23, "1LIST1");
+    Bytes list = McsHeader(5, "1LIST1", "", 23);
     Bytes data(23, 0);
     // Too little.
     ASSERT_TRUE(recording.SendPacketConfirmed(list.data(), 38));
@@ -80,7 +80,7 @@ TEST(CaptureChannel, ReplayHandsOutEntriesThenTheEndPacket)
 {
     CMessageRecorder messages;
     CCaptureChannelC replay(false);
-    Bytes header = HeaderC(5, 6, "1LIST1");
+    Bytes header = McsHeader(5, "1LIST1", "", 6);
     Bytes data = {1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(replay.AppendEntry(header.data(), 38));
     ASSERT_TRUE(replay.AppendEntry(data.data(), 6));

@@ -10,22 +10,9 @@
 
 #include <cstring>
 
-Bytes ToBytes(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
 void Put(Bytes& b, int offset, const std::string& text)
 {
     std::memcpy(b.data() + offset, text.data(), text.size());
-}
-
-void PutBig(Bytes& b, int offset, int width, uint32_t value)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        b[offset + i] = static_cast<uint8_t>(value);
-        value >>= 8;
-    }
 }
 
 Bytes HeaderB(const char* format, const char* type)
@@ -78,18 +65,6 @@ Bytes RecordsB(const std::vector<Bytes>& values, int columns)
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
-}
-
-Bytes HeaderC(int type, uint32_t capacity, const std::string& fileName, const std::string& optionName)
-{
-    Bytes h(38, 0xFF);
-    Put(h, 0, "MCS1");
-    std::memset(h.data() + 4, 0, 6);
-    PutBig(h, 5, 4, capacity);
-    h[9] = static_cast<uint8_t>(type);
-    Put(h, 10, fileName);
-    Put(h, 18, optionName);
-    return h;
 }
 
 Bytes ElementC(const std::string& text)

@@ -93,21 +93,6 @@ SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitm
                     [bitmap](CLinkChannel& link) { return CaptureTransfer(link, bitmap); });
 }
 
-std::string Big(uint32_t value, int width)
-{
-    std::string bytes(static_cast<size_t>(width), '\0');
-    for (int i = width - 1; i >= 0; --i, value >>= 8)
-        bytes[static_cast<size_t>(i)] = static_cast<char>(value & 0xFF);
-    return bytes;
-}
-
-std::string Name(const std::string& text, int width)
-{
-    std::string field = text.substr(0, static_cast<size_t>(width));
-    field.resize(static_cast<size_t>(width), '\xFF');
-    return field;
-}
-
 namespace {
 
 std::string Pad(std::string header, size_t size)
@@ -159,14 +144,12 @@ std::string Pattern(size_t n, unsigned seed)
 
 std::string McsHeaderC(uint8_t type, const std::string& file, const std::string& option, uint32_t size)
 {
-    return Pad("MCS1" + std::string(1, '\0') + Big(size, 4) + std::string(1, static_cast<char>(type)) +
-                   Name(file, 8) + Name(option, 8),
-               38);
+    return ToString(McsHeader(type, file, option, size));
 }
 
 std::string BackupHeaderC(const std::string& memoryType, uint32_t size)
 {
-    return Pad("BKU1" + Name(memoryType, 4) + Big(size, 4), 38);
+    return ToString(BackUpHeader(memoryType, size));
 }
 
 std::string Dump(CTelvaObject* item)

@@ -8,6 +8,7 @@
 #include "link/CLinkChannel.h"
 #include "platform/Progress.h"
 #include "support/MessageRecorder.h"
+#include "support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +94,6 @@ private:
         return run.ok;
     }
 };
-
-// Big-endian helpers.
-std::string Big(uint32_t value, int width);
-// A name field: the text padded with 0xFF to width.
-std::string Name(const std::string& text, int width);
 
 // rk-3100/RKC-5600 line (48-byte headers).
 std::string ProgramHeaderB(const std::string& name, uint32_t dataSize, const std::string& group = "");
