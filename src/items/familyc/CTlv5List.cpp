@@ -123,17 +123,12 @@ bool CTlv5List::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, ui
 
 bool CTlv5List::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& block)
 {
+    static_assert(kListName == 0, "the name starts the record");
+    if (!ReadArrayRecordName(reader, block, kElements, kNameWidth))
+        return false;
+
     std::string line;
     int at = 0;
-    size_t fill = block.size() < kElements + 1 ? block.size() : kElements + 1;
-    std::memset(block.data(), 0xFF, fill);
-
-    if (!FindInRecord(reader, "File Name", line, &at))
-        return false;
-    if (!StoreName(block.data() + kListName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
-                   WholeValue(line, at)))
-        return false;
-
     uint32_t n = 0;
     if (!FindInRecord(reader, "Elements", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, n) || block.size() < kCount + 2)
