@@ -22,11 +22,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 Bytes Header(const char* format, const char* dataType)
 {
     Bytes h(48, 0xFF);

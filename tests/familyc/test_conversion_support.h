@@ -5,6 +5,7 @@
 // deliver them).
 
 #include "items/CTelvaObject.h"
+#include "support/ListOwner.h"
 #include "support/TestBytes.h"
 
 #include <cstdint>
@@ -47,12 +48,3 @@ std::vector<std::string> ValuesB(const Bytes& header, const Bytes& data);
 std::string TextOfElementC(const uint8_t* element);
 // Escape text of a 10-byte long real or fraction.
 std::string TextOfValueB(const uint8_t* value);
-
-// Owns a list and destroys it with its items.
-struct ListGuard {
-    CItemList* list;
-    explicit ListGuard(CItemList* l) : list(l) {}
-    ~ListGuard() { DestroyList(list); }
-    ListGuard(const ListGuard&) = delete;
-    ListGuard& operator=(const ListGuard&) = delete;
-};

@@ -7,6 +7,7 @@
 #include "items/FamilyBFiles.h"
 #include "items/ItemCompare.h"
 #include "catalog/ItemFiles.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -17,14 +18,6 @@
 #include <random>
 
 namespace {
-
-struct ListOwner {
-    CItemList* list = nullptr;
-    explicit ListOwner(CItemList* l = new CItemList) : list(l) {}
-    ~ListOwner() { DestroyList(list); }
-    ListOwner(const ListOwner&) = delete;
-    ListOwner& operator=(const ListOwner&) = delete;
-};
 
 // Every text, function and memory class, in catalog order.
 CItemList* AllTextFunctionMemoryItems()

@@ -8,21 +8,13 @@
 #include "items/CTlv4ProgramFile.h"
 #include "items/ItemCompare.h"
 #include "platform/EditBuffer.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
-
-namespace {
-
-struct ListOwner {
-    CItemList* list = new CItemList;
-    ~ListOwner() { DestroyList(list); }
-};
-
-} // namespace
 
 TEST(FamilyBTypes, FactoryFollowsTheTypeTable)
 {
