@@ -2,9 +2,6 @@
 
 #include "calctext/CNumberText4.h"
 #include "calctext/CNumberText5.h"
-#include "items/CTelvaObject4Link.h"
-#include "items/familyc/CCaptureChannel.h"
-#include "items/familyc/CTelvaObject5Link.h"
 
 #include <gtest/gtest.h>
 
@@ -98,18 +95,6 @@ Bytes MatrixDataC(int rows, int columns, const std::vector<Bytes>& elements)
 
 namespace {
 
-template <class Channel>
-bool Load(Channel& channel, const std::vector<Packet>& packets)
-{
-    for (const Packet& p : packets) {
-        if (!channel.AppendEntry(p.first.data(), static_cast<uint32_t>(p.first.size())))
-            return false;
-        if (!p.second.empty() && !channel.AppendEntry(p.second.data(), static_cast<uint32_t>(p.second.size())))
-            return false;
-    }
-    return true;
-}
-
 void FlattenInto(CItemList* list, std::vector<Packet>& out)
 {
     for (CTelvaObject* item : *list) {
@@ -135,28 +120,6 @@ void FlattenInto(CItemList* list, std::vector<Packet>& out)
 }
 
 } // namespace
-
-CItemList* ReceiveB(const std::vector<Packet>& packets)
-{
-    CCaptureChannelB channel(false);
-    if (!Load(channel, packets))
-        return nullptr;
-    uint8_t first[48];
-    if (!channel.ReceivePacket(first, 48, 0))
-        return nullptr;
-    return ReceiveFamilyB(&channel, first, 48);
-}
-
-CItemList* ReceiveC(const std::vector<Packet>& packets)
-{
-    CCaptureChannelC channel(false);
-    if (!Load(channel, packets))
-        return nullptr;
-    uint8_t first[38];
-    if (!channel.ReceivePacket(first, 38, 0))
-        return nullptr;
-    return ReceiveFamilyC(&channel, first, 38);
-}
 
 std::vector<Packet> Flatten(CItemList* list)
 {

@@ -6,15 +6,13 @@
 
 #include "items/CTelvaObject.h"
 #include "support/ListOwner.h"
+#include "support/ReceivedLists.h"
 #include "support/TestBytes.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-// One header with its data block (empty when it has none).
-using Packet = std::pair<Bytes, Bytes>;
 
 void Put(Bytes& b, int offset, const std::string& text);
 
@@ -36,10 +34,6 @@ Bytes RecordsB(const std::vector<Bytes>& values, int columns = 1);
 Bytes ElementC(const std::string& text);
 Bytes ListDataC(const std::vector<Bytes>& elements);
 Bytes MatrixDataC(int rows, int columns, const std::vector<Bytes>& elements);
-
-// Lists made by the receive routines; null on failure.
-CItemList* ReceiveB(const std::vector<Packet>& packets);
-CItemList* ReceiveC(const std::vector<Packet>& packets);
 
 // Every header of the list (groups walked) with its data blocks joined.
 std::vector<Packet> Flatten(CItemList* list);
