@@ -6,27 +6,10 @@
 # spelled out here, not taken from the program, so the files check it.
 import os
 
+from fixture_bytes import END, be, header, packet
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PART = 65000
-END = b":END" + b"\xff" * 45 + b"\x56"
-
-
-def header(fmt, dtype, fields):
-    h = bytearray(b"\xff" * 48)
-    h[0:3] = fmt.encode()
-    h[3] = 0
-    h[4:6] = dtype.encode()
-    for offset, data in fields:
-        h[offset:offset + len(data)] = data
-    return bytes(h)
-
-
-def be(value, n):
-    return value.to_bytes(n, "big")
-
-
-def packet(data):
-    return b":" + data + bytes([(-sum(data)) & 0xFF])
 
 
 def record_packet(parts):

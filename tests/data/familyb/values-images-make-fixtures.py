@@ -4,33 +4,15 @@
 # spelled out here, not taken from the program, so the files check it.
 import os
 
+from fixture_bytes import END, be, header, packet
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def header(fmt, dtype, fields):
-    h = bytearray(b"\xff" * 48)
-    h[0:3] = fmt.encode()
-    h[3] = 0
-    h[4:6] = dtype.encode()
-    for offset, data in fields:
-        h[offset:offset + len(data)] = data
-    return bytes(h)
-
-
-def be(value, n):
-    return value.to_bytes(n, "big")
 
 
 def value_header(dtype, rows, cols, name, group, vtype, length):
     return header("VAL", dtype, [(6, be(rows, 2)), (8, be(cols, 2)), (10, name.encode()),
                                  (18, group.encode()), (26, vtype.encode()), (27, bytes([length]))])
 
-
-def packet(data):
-    return b":" + data + bytes([(-sum(data)) & 0xFF])
-
-
-END = b":END" + b"\xff" * 45 + b"\x56"
 
 # Long reals (10 bytes): digit 1, digits 2-15, flags/exponent hundreds,
 # exponent tens/units (exponent + 100). 0x80 in byte 8: part of a complex
