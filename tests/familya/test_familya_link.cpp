@@ -181,13 +181,7 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
         peer.Request();
         c.script(peer);
         peer.ExpectByte(c.answer);
-        CMessageRecorder recorder;
-        CItemList* got = nullptr;
-        SimRun run = ReceiveFromSim(peer, ModelLine::Rk, &progress, &got);
-        EXPECT_FALSE(run.ok) << c.why;
-        EXPECT_EQ(got, nullptr);
-        EXPECT_TRUE(run.finished) << c.why << ": " << peer.Failure();
-        EXPECT_EQ(recorder.Ids(), std::vector<long>{c.message}) << c.why;
+        EXPECT_EQ(RefusedReceive(peer, &progress, c.why), std::vector<long>{c.message}) << c.why;
     }
 }
 

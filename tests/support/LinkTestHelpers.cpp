@@ -93,6 +93,19 @@ SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitm
                     [bitmap](CLinkChannel& link) { return CaptureTransfer(link, bitmap); });
 }
 
+std::vector<long> RefusedReceive(CCalcSimulator& peer, IProgress* progress, const std::string& why)
+{
+    CMessageRecorder recorder;
+    CItemList* got = nullptr;
+    SimRun run = ReceiveFromSim(peer, ModelLine::Rk, progress, &got);
+    EXPECT_FALSE(run.ok) << why;
+    EXPECT_EQ(got, nullptr) << why;
+    if (got)
+        DestroyList(got);
+    EXPECT_TRUE(run.finished) << why << ": " << peer.Failure();
+    return recorder.Ids();
+}
+
 namespace {
 
 std::string Pad(std::string header, size_t size)

@@ -60,6 +60,10 @@ SimRun ReceiveFromSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* prog
 SimRun SendToSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList* list,
                  const std::function<void(CLinkChannel&)>& adjust = {});
 SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitmap);
+// A receive of the rk-3100/RKC-5600 line that the program refuses: it must
+// fail, keep nothing and let the script run to its end (`why` names the
+// case). The ids of the messages it showed.
+std::vector<long> RefusedReceive(CCalcSimulator& peer, IProgress* progress, const std::string& why);
 
 // A simulator with its pseudo-terminal open, the message recorder and the
 // progress double. Receive (into `list`) and Send run one transfer against

@@ -116,13 +116,7 @@ TEST_F(ReceiveTest, RefusedFirstHeaders)
         CCalcSimulator peer;
         ASSERT_TRUE(peer.OpenPty());
         peer.Request().SendPacket(c.header).ExpectByte(0x22);
-        CMessageRecorder recorder;
-        CItemList* got = nullptr;
-        SimRun run = ReceiveFromSim(peer, ModelLine::Rk, &progress, &got);
-        EXPECT_FALSE(run.ok) << c.why;
-        EXPECT_EQ(got, nullptr);
-        EXPECT_TRUE(run.finished) << c.why << ": " << peer.Failure();
-        EXPECT_EQ(recorder.Ids(), std::vector<long>{6024}) << c.why;
+        EXPECT_EQ(RefusedReceive(peer, &progress, c.why), std::vector<long>{6024}) << c.why;
     }
 }
 
@@ -168,14 +162,8 @@ TEST_F(ReceiveTest, AbsurdSizesAreRefusedBeforeAnythingIsTaken)
         CCalcSimulator peer;
         ASSERT_TRUE(peer.OpenPty());
         peer.Request().SendPacket(c.header).ExpectByte(0x24);
-        CMessageRecorder recorder;
-        CItemList* got = nullptr;
-        SimRun run = ReceiveFromSim(peer, ModelLine::Rk, &progress, &got);
-        EXPECT_FALSE(run.ok) << c.why;
-        EXPECT_EQ(got, nullptr);
-        EXPECT_TRUE(run.finished) << c.why << ": " << peer.Failure();
+        EXPECT_EQ(RefusedReceive(peer, &progress, c.why), std::vector<long>{6023}) << c.why;
         EXPECT_EQ(peer.Received(), "\x13\x24") << c.why;
-        EXPECT_EQ(recorder.Ids(), std::vector<long>{6023}) << c.why;
     }
 }
 
