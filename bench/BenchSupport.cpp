@@ -29,20 +29,6 @@ const std::string& BenchDir()
     return dir.path;
 }
 
-CCountingMessages::CCountingMessages() : m_previous(SetMessageHandler(this)) {}
-
-CCountingMessages::~CCountingMessages()
-{
-    SetMessageHandler(m_previous);
-}
-
-int CCountingMessages::Show(MessageKind, long id, const std::string&, int buttons)
-{
-    ++m_count;
-    m_lastId = id;
-    return buttons == MB_OK ? IDOK : IDYES;
-}
-
 bool AddToCatalog(CItemList* list, CTelvaObject* item)
 {
     if (!item)
@@ -56,6 +42,5 @@ bool AddToCatalog(CItemList* list, CTelvaObject* item)
 
 void PutBigEndian(std::vector<uint8_t>& bytes, size_t offset, int width, uint32_t value)
 {
-    for (int i = width - 1; i >= 0; --i, value >>= 8)
-        bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value & 0xFF);
+    PutBig(value, bytes.data() + offset, width);
 }

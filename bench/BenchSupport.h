@@ -1,9 +1,9 @@
 #pragma once
-// Small helpers shared by the benchmarks: a scratch folder and a message
-// handler that answers without a window and counts what it was shown.
+// Small helpers shared by the benchmarks: a scratch folder, test data and
+// the quiet message handler (CQuietMessages counts what it was shown).
 
 #include "items/CTelvaObject.h"
-#include "platform/Messages.h"
+#include "platform/QuietMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -11,21 +11,6 @@
 
 // A folder under /tmp that lives as long as the process.
 const std::string& BenchDir();
-
-// Counts messages and answers every question Yes.
-class CCountingMessages : public IMessageHandler {
-public:
-    CCountingMessages();
-    ~CCountingMessages() override;
-    int Show(MessageKind kind, long id, const std::string& text, int buttons) override;
-    int Count() const { return m_count; }
-    long LastId() const { return m_lastId; }
-
-private:
-    IMessageHandler* m_previous;
-    int m_count = 0;
-    long m_lastId = 0;
-};
 
 // A small deterministic generator, so every run measures the same data.
 class CBenchRandom {

@@ -220,7 +220,7 @@ const Files* DocumentFiles(Kind kind, int count, size_t programBytes)
     if (found != made.end())
         return found->second.catalog.empty() ? nullptr : &found->second;
     Files& files = made[key];
-    CCountingMessages messages;
+    CQuietMessages messages(CQuietMessages::Answer::Yes);
     auto document = MakeDocument(kind, count, programBytes);
     if (!document)
         return nullptr;
@@ -311,7 +311,7 @@ void BM_ProgramCatalogList(benchmark::State& state)
     const Files* files = FilesFor(state, state.range(0) == 5 ? kProgramsC : kProgramsB, kProgramCount, kProgramBytes);
     if (!files)
         return;
-    CCountingMessages messages;
+    CQuietMessages messages(CQuietMessages::Answer::Yes);
     double readMs = 0, countMs = 0;
     int headers = 0;
     for (auto _ : state) {
@@ -339,7 +339,7 @@ void BM_ProgramCatalogWrite(benchmark::State& state)
     const Files* files = FilesFor(state, state.range(0) == 5 ? kProgramsC : kProgramsB, kProgramCount, kProgramBytes);
     if (!files)
         return;
-    CCountingMessages messages;
+    CQuietMessages messages(CQuietMessages::Answer::Yes);
     std::unique_ptr<CItemList, ListDeleter> document(ReadCatalogFile(files->catalog));
     if (!document) {
         state.SkipWithError("read failed");
@@ -375,7 +375,7 @@ void BM_RawAgainstCatalog(benchmark::State& state)
                                          : FilesFor(state, kind, kProgramCount, kProgramBytes);
     if (!files)
         return;
-    CCountingMessages messages;
+    CQuietMessages messages(CQuietMessages::Answer::Yes);
     double rawMs = 0, catalogMs = 0;
     int rawHeaders = 0, catalogHeaders = 0;
     for (auto _ : state) {
@@ -399,7 +399,7 @@ const Files* RunReads(benchmark::State& state, Kind kind, int count, size_t prog
     const Files* files = FilesFor(state, kind, count, programBytes);
     if (!files)
         return nullptr;
-    CCountingMessages messages;
+    CQuietMessages messages(CQuietMessages::Answer::Yes);
     int headers = 0;
     double ms = 0;
     for (auto _ : state) {

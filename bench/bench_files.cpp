@@ -22,11 +22,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct ListDeleter {
-    void operator()(CItemList* list) const { DestroyList(list); }
-};
-using ListPtr = std::unique_ptr<CItemList, ListDeleter>;
-
 Bytes Header(const char* format, const char* dataType)
 {
     Bytes h(48, 0xFF);
@@ -149,7 +144,7 @@ using Reader = CItemList* (*)(const std::string&);
 
 void RunFileBenchmark(benchmark::State& state, Writer write, Reader read, const char* extension)
 {
-    CCountingMessages messages;
+    CQuietMessages messages(CQuietMessages::Answer::Yes);
     std::string label;
     ListPtr document = MakeDocument(static_cast<int>(state.range(0)), label);
     if (!document) {

@@ -8,16 +8,14 @@
 // two idle-handler calls (the goal is at most 50), idle_calls/s.
 
 #include "link/CLinkPort.h"
+#include "sim/PtyPair.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <string>
-#include <termios.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -32,35 +30,6 @@ double Seconds(clockid_t clock)
     ::clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
-
-// A raw pseudo-terminal; the benchmark keeps the master end open and
-// silent, the port opens the slave by its path.
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-    Pty()
-    {
-        char name[256] = {};
-        termios raw {};
-        ::cfmakeraw(&raw);
-        raw.c_cflag |= CLOCAL | CREAD;
-        if (::openpty(&master, &slave, name, &raw, nullptr) != 0) {
-            master = slave = -1;
-            return;
-        }
-        ::fcntl(master, F_SETFD, FD_CLOEXEC);
-        ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-        path = name;
-    }
-    ~Pty()
-    {
-        if (slave >= 0)
-            ::close(slave);
-        if (master >= 0)
-            ::close(master);
-    }
-};
 
 // The progress the port pumps: notes the gaps between its pumps and
 // presses "Storno" once the deadline (if any) has come.
@@ -89,13 +58,14 @@ enum WaitKind { kPause, kTimedRead, kEndlessRead };
 void BM_PortWait(benchmark::State& state)
 {
     const auto kind = static_cast<WaitKind>(state.range(0));
-    Pty pty;
-    if (pty.master < 0) {
+    // The master end stays open and silent; the port opens the slave.
+    CPtyPair pty;
+    if (!pty.Ok()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
     CLinkPort port;
-    std::string settings = pty.path;
+    std::string settings = pty.SlavePath();
     settings += ":9600:NONE:BIT8:STOP1";
     if (port.Open(settings.c_str()) != PortOk) {
         state.SkipWithError("port did not open");
@@ -149,8 +119,8 @@ void BM_PacedSend(benchmark::State& state)
 {
     const uint32_t pace = static_cast<uint32_t>(state.range(0));
     constexpr uint16_t kBytes = 500;
-    Pty pty;
-    if (pty.master < 0) {
+    CPtyPair pty;
+    if (!pty.Ok()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
@@ -158,13 +128,13 @@ void BM_PacedSend(benchmark::State& state)
     std::thread reader([&] {
         char sink[256];
         while (!stop) {
-            pollfd p {pty.master, POLLIN, 0};
-            if (::poll(&p, 1, 5) > 0 && ::read(pty.master, sink, sizeof sink) < 0)
+            pollfd p {pty.MasterFd(), POLLIN, 0};
+            if (::poll(&p, 1, 5) > 0 && ::read(pty.MasterFd(), sink, sizeof sink) < 0)
                 break;
         }
     });
     CLinkPort port;
-    std::string settings = pty.path + ":38400:NONE:BIT8:STOP2";
+    std::string settings = pty.SlavePath() + ":38400:NONE:BIT8:STOP2";
     if (port.Open(settings.c_str()) != PortOk) {
         stop = true;
         reader.join();

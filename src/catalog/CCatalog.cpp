@@ -3,12 +3,12 @@
 #include "calctext/TokenConvert.h"
 #include "catalog/CCatalogOutline.h"
 #include "catalog/CatalogFiles.h"
-#include "catalog/SilentMessages.h"
 #include "items/CTlv4ProgramFile.h"
 #include "items/familyc/CTlv5ProgramFile.h"
 #include "items/familyc/ModelConversion.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
+#include "platform/QuietMessages.h"
 #include "platform/StringTable.h"
 
 #include <algorithm>
@@ -152,7 +152,7 @@ void CollectHidden(CItemList* list, std::vector<CSelectionRecord>& hidden)
 std::vector<std::string> EntriesLeftOut(CItemList* source)
 {
     std::vector<std::string> names;
-    CSilentMessages silent;
+    CQuietMessages silent(CQuietMessages::Answer::No);
     std::vector<CSelectionRecord> records(1);
     CollectHidden(source, records);
     CCatalogOutline outline(source);

@@ -1,6 +1,5 @@
 #include "catalog/ItemFiles.h"
 
-#include "catalog/SilentMessages.h"
 #include "calctext/TokenConvert.h"
 #include "items/CRawItemFile.h"
 #include "items/CTelvaObject4.h"
@@ -12,6 +11,7 @@
 #include "items/familyc/FamilyCCompare.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
+#include "platform/QuietMessages.h"
 
 #include <cstring>
 
@@ -30,7 +30,7 @@ bool CatalogReadsBack(const std::string& written, CItemList* list, bool familyB)
 {
     CItemList* back = nullptr;
     {
-        CSilentMessages silent;
+        CQuietMessages silent(CQuietMessages::Answer::No);
         back = ReadCatalogFile(written);
     }
     bool same = back && (familyB ? SameItemLists(back, list) : SameFamilyCCatalogLists(back, list));

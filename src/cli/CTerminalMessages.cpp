@@ -96,15 +96,13 @@ void ResetReasonShown()
     g_reasonShown = false;
 }
 
-CTerminalMessages::CTerminalMessages()
-    : m_previous(SetMessageHandler(this)), m_interactive(::isatty(STDIN_FILENO) == 1)
+CTerminalMessages::CTerminalMessages() : m_interactive(::isatty(STDIN_FILENO) == 1)
 {
     g_current = this;
 }
 
 CTerminalMessages::~CTerminalMessages()
 {
-    SetMessageHandler(m_previous);
     if (g_current == this)
         g_current = nullptr;
 }

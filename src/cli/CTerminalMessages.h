@@ -11,14 +11,12 @@
 
 #include <string>
 
-class CTerminalMessages : public IMessageHandler {
+class CTerminalMessages : public CScopedMessageHandler {
 public:
     enum class Policy { Ask, Yes, No };
 
     CTerminalMessages();
     ~CTerminalMessages() override;
-    CTerminalMessages(const CTerminalMessages&) = delete;
-    CTerminalMessages& operator=(const CTerminalMessages&) = delete;
 
     int Show(MessageKind kind, long id, const std::string& text, int buttons) override;
 
@@ -44,7 +42,6 @@ private:
     int Ask(const std::string& text, int buttons);
     std::string ShowNames(long id, const std::string& text) const;
 
-    IMessageHandler* m_previous;
     Policy m_overwrite = Policy::Ask;
     bool m_interactive;
     bool m_overwriteCancelled = false;

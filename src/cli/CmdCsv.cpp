@@ -68,14 +68,9 @@ int RunCsvImport(int argc, char** argv, int first)
         if (args.Has("--file"))
             return UsageError("csv-import", LoadText("cli.csv.filewith"));
     }
-    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
-    if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("csv-import", LoadText("cli.values.overwrite"));
     const std::string& csv = args.Operands()[0];
     const std::string& out = args.Operands()[1];
-    if (CheckItemFileKind(out) == EItemFileKind::None)
-        return Failed("");
-    if (int refused = CheckExistingOut(args, out))
+    if (int refused = CheckOut("csv-import", args, out, OutKind::ItemFile))
         return refused;
 
     ListPtr list(ImportCsvFile(csv, target));

@@ -168,12 +168,7 @@ int RunConvert(int argc, char** argv, int first)
         if (!target)
             return UsageError("convert", LoadText("cli.values.model"));
     }
-    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
-    if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("convert", LoadText("cli.values.overwrite"));
-    if (CheckItemFileKind(out) == EItemFileKind::None)
-        return Failed("");
-    if (int refused = CheckExistingOut(args, out))
+    if (int refused = CheckOut("convert", args, out, OutKind::ItemFile))
         return refused;
 
     CCatalog catalog(FallbackFamily());

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,6 +142,23 @@ int TransferFailed(const CTerminalProgress& progress, uint32_t timeoutMs, const 
     return Failed(LoadText(("cli." + what + ".failed").c_str()));
 }
 
+// Runs `transfer` over a channel of `setup` with the terminal's progress,
+// the pauses of the options and the deadline. 0 when it succeeded, else
+// the status of the failure it has printed.
+int RunTransfer(const char* command, const CArgs& args, const CLinkSetup& setup, uint32_t timeoutMs,
+                const std::function<bool(CLinkChannel&)>& transfer)
+{
+    CTerminalProgress progress(Terminal());
+    CLinkChannel link(setup, &progress);
+    std::string reason;
+    if (!ApplyPauses(args, link, &reason))
+        return UsageError(command, reason);
+    progress.SetDeadline(timeoutMs);
+    bool ok = transfer(link);
+    progress.Finish();
+    return ok ? kExitOk : TransferFailed(progress, timeoutMs, command);
+}
+
 // A received list that could not go into the catalog file asked for (its
 // data would change in one, and saving anyway was declined, or the write
 // failed) is not thrown away: it goes into a raw item file beside it,
@@ -177,28 +195,18 @@ int RunReceive(int argc, char** argv, int first)
     std::string reason;
     if (!BuildSetup(args, &setup, &timeoutMs, &reason))
         return UsageError("receive", reason);
-    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
-    if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("receive", LoadText("cli.values.overwrite"));
     // Say what is wrong with OUT before the calculator has sent anything.
-    if (CheckItemFileKind(out) == EItemFileKind::None)
-        return Failed("");
-    if (int refused = CheckExistingOut(args, out))
+    if (int refused = CheckOut("receive", args, out, OutKind::ItemFile))
         return refused;
     if (!CheckCanCreate(out))
         return Failed("");
 
-    CTerminalProgress progress(Terminal());
-    CLinkChannel link(setup, &progress);
-    if (!ApplyPauses(args, link, &reason))
-        return UsageError("receive", reason);
-    progress.SetDeadline(timeoutMs);
     CItemList* received = nullptr;
-    bool ok = ReceiveTransfer(link, &received);
-    progress.Finish();
+    int failed = RunTransfer("receive", args, setup, timeoutMs,
+                             [&](CLinkChannel& link) { return ReceiveTransfer(link, &received); });
     ListPtr list(received);
-    if (!ok)
-        return TransferFailed(progress, timeoutMs, "receive");
+    if (failed)
+        return failed;
     // A transfer may succeed with nothing: a wire item that stood for nothing.
     if (!list || list->empty()) {
         ShowError(kMsgNoData);
@@ -287,15 +295,9 @@ int RunSend(int argc, char** argv, int first)
     // the command itself is the answer, so a terminal only gets the hint.
     if (Terminal())
         Note(CTerminalMessages::OneLine(FormatMessage(kMsgPrepareCalculator)));
-    CTerminalProgress progress(Terminal());
-    CLinkChannel link(setup, &progress);
-    if (!ApplyPauses(args, link, &reason))
-        return UsageError("send", reason);
-    progress.SetDeadline(timeoutMs);
-    bool ok = SendTransfer(link, list);
-    progress.Finish();
-    if (!ok)
-        return TransferFailed(progress, timeoutMs, "send");
+    if (int failed = RunTransfer("send", args, setup, timeoutMs,
+                                 [list](CLinkChannel& link) { return SendTransfer(link, list); }))
+        return failed;
     if (messages && messages->OverwriteCancelled())
         return Failed(LoadText("cli.send.stopped"));
     const long count = static_cast<long>(list->size());
@@ -318,28 +320,15 @@ int RunCapture(int argc, char** argv, int first)
     std::string reason;
     if (!BuildSetup(args, &setup, &timeoutMs, &reason))
         return UsageError("capture", reason);
-    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
-    if (!ParseOverwrite(args, &policy, nullptr))
-        return UsageError("capture", LoadText("cli.values.overwrite"));
-    if (GetImageFormat(out) == EImageFormat::None) {
-        ShowError(kMsgBadExtension, out.c_str());
-        return Failed("");
-    }
-    if (int refused = CheckExistingOut(args, out))
+    if (int refused = CheckOut("capture", args, out, OutKind::Image))
         return refused;
     if (!CheckCanCreate(out))
         return Failed("");
 
-    CTerminalProgress progress(Terminal());
-    CLinkChannel link(setup, &progress);
-    if (!ApplyPauses(args, link, &reason))
-        return UsageError("capture", reason);
-    progress.SetDeadline(timeoutMs);
     CDibBlock bitmap;
-    bool ok = CaptureTransfer(link, &bitmap);
-    progress.Finish();
-    if (!ok)
-        return TransferFailed(progress, timeoutMs, "capture");
+    if (int failed = RunTransfer("capture", args, setup, timeoutMs,
+                                 [&](CLinkChannel& link) { return CaptureTransfer(link, &bitmap); }))
+        return failed;
     CDibImage image(std::move(bitmap));
     if (image.IsEmpty())
         return Failed(LoadText("cli.capture.nopicture"));

@@ -1,9 +1,11 @@
 #include "calctext/CalcCharset.h"
+#include "catalog/CatalogFiles.h"
 #include "cli/CTerminalMessages.h"
 #include "cli/CTerminalProgress.h"
 #include "cli/CliText.h"
 #include "cli/Commands.h"
 #include "cli/Signals.h"
+#include "image/ImageFormat.h"
 #include "platform/MessageIds.h"
 #include "platform/StringTable.h"
 
@@ -154,6 +156,20 @@ int CheckExistingOut(const CArgs& args, const std::string& out)
         return Failed(CliText("cli.out.kept", exists, out.c_str()));
     }
     return Failed(CliText("cli.out.keptyes", exists, out.c_str()));
+}
+
+int CheckOut(const char* command, const CArgs& args, const std::string& out, OutKind kind)
+{
+    CTerminalMessages::Policy policy = CTerminalMessages::Policy::Ask;
+    if (!ParseOverwrite(args, &policy, nullptr))
+        return UsageError(command, LoadText("cli.values.overwrite"));
+    if (kind == OutKind::ItemFile && CheckItemFileKind(out) == EItemFileKind::None)
+        return Failed("");
+    if (kind == OutKind::Image && GetImageFormat(out) == EImageFormat::None) {
+        ShowError(kMsgBadExtension, out.c_str());
+        return Failed("");
+    }
+    return CheckExistingOut(args, out);
 }
 
 void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family)

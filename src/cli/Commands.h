@@ -68,5 +68,11 @@ int ChooseEntries(CCatalog& catalog, const CArgs& args, size_t first, ListPtr* c
 // otherwise, or when the answer is no, the file is kept and the command
 // fails. 0, or the status of a failure it has printed.
 int CheckExistingOut(const CArgs& args, const std::string& out);
+// All a command checks of OUT before any work: the --overwrite value (a
+// usage error otherwise), a name of the kind it writes (the message says
+// why not) and CheckExistingOut. 0, or the status of a failure it has
+// printed.
+enum class OutKind { ItemFile, Image };
+int CheckOut(const char* command, const CArgs& args, const std::string& out, OutKind kind);
 // The entries a conversion left out, one line each on stderr.
 void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family);

@@ -9,6 +9,7 @@
 #include "items/familyc/CCaptureChannel.h"
 #include "items/familyc/CTelvaObject5Link.h"
 #include "items/familyc/FamilyCTypes.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
@@ -122,11 +123,7 @@ Block NewBlock(int type, size_t dataSize)
     b.header.fill(0xFF);
     std::memcpy(b.header.data(), "MCS1", 4);
     b.header[4] = 0;
-    uint32_t size = static_cast<uint32_t>(dataSize);
-    b.header[5] = static_cast<uint8_t>(size >> 24);
-    b.header[6] = static_cast<uint8_t>(size >> 16);
-    b.header[7] = static_cast<uint8_t>(size >> 8);
-    b.header[8] = static_cast<uint8_t>(size);
+    PutBig(static_cast<uint32_t>(dataSize), b.header.data() + 5, 4);
     b.header[9] = static_cast<uint8_t>(type);
     b.data.assign(dataSize, 0);
     return b;
@@ -157,10 +154,8 @@ bool BuildMatrix(const Grid& grid, int number, std::vector<Block>& blocks)
     Block b = NewBlock(6, static_cast<size_t>(rows) * columns * kElement + 16);
     std::memcpy(b.header.data() + 10, "MAT_", 4);
     b.header[14] = static_cast<uint8_t>('A' + number - 1);
-    b.data[8] = static_cast<uint8_t>(rows);
-    b.data[9] = static_cast<uint8_t>(rows >> 8);
-    b.data[10] = static_cast<uint8_t>(columns);
-    b.data[11] = static_cast<uint8_t>(columns >> 8);
+    PutLE16(b.data.data() + 8, static_cast<uint32_t>(rows));
+    PutLE16(b.data.data() + 10, static_cast<uint32_t>(columns));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const Element& e = grid.At(r, c);
@@ -187,8 +182,7 @@ bool BuildList(const Grid& grid, int column, int fileNumber, int listNumber, std
     std::memcpy(b.header.data() + 10, name.data(), name.size());
     std::string option = "FILE0" + std::to_string(fileNumber);
     std::memcpy(b.header.data() + 18, option.data(), option.size());
-    b.data[8] = static_cast<uint8_t>(n);
-    b.data[9] = static_cast<uint8_t>(n >> 8);
+    PutLE16(b.data.data() + 8, static_cast<uint32_t>(n));
     for (int r = 0; r < n; ++r) {
         const Element& e = grid.At(r, column);
         if (IsEmpty(e)) {

@@ -25,9 +25,5 @@ void ShowCsvError(int row, int column, const std::string& file)
         text += FormatNumber(LoadText("csv.error.column"), column);
     if (!file.empty())
         text += "\n" + FileMessageDetail(file, 0);
-    if (IMessageHandler* handler = GetMessageHandler()) {
-        handler->Show(MessageKind::Error, kMsgCsvError, text, MB_OK);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    DeliverMessage(MessageKind::Error, kMsgCsvError, text, MB_OK);
 }

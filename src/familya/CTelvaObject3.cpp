@@ -33,19 +33,19 @@ uint32_t CTelvaObject3::H8(int header, int offset) const
 uint32_t CTelvaObject3::H16(int header, int offset) const
 {
     const uint8_t* h = Header(header);
-    return h ? BigEndian(h + offset, 2) : 0;
+    return h ? GetBig(h + offset, 2) : 0;
 }
 
 uint32_t CTelvaObject3::H32(int header, int offset) const
 {
     const uint8_t* h = Header(header);
-    return h ? BigEndian(h + offset, 4) : 0;
+    return h ? GetBig(h + offset, 4) : 0;
 }
 
 uint32_t CTelvaObject3::L24(int header) const
 {
     const uint8_t* h = Header(header);
-    return h ? BigEndian(h + 2, 3) : 0;
+    return h ? GetBig(h + 2, 3) : 0;
 }
 
 uint32_t CTelvaObject3::ProgramLength(int header) const

@@ -68,7 +68,9 @@ public:
     // 6036 and gives null.
     virtual CItemList* ConvertToCatalogList() { return nullptr; }
 
-    // Operations of the family, in this order.
+    // Reading a wire item from a raw file or the link: the first block, the
+    // headers and their packets, their sizes, the checks of what was
+    // stored, and the end markers.
     virtual bool ReadFirstBlock(CRawItemFile* file);
     virtual bool ReceiveFirstBlock(CLinkChannel* link);
     virtual bool ReadNextHeader(CRawItemFile* file);

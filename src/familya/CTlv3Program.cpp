@@ -48,7 +48,7 @@ uint32_t CTlv3ProgramAll::PieceSize(int index) const
 {
     if (index < 0 || index >= kPrograms || m_firstBlock.size() < kSizeTable)
         return 0;
-    return BigEndian(m_firstBlock.data() + 5 * index, 3);
+    return GetBig(m_firstBlock.data() + 5 * index, 3);
 }
 
 bool CTlv3ProgramAll::AcceptFirstBlock()

@@ -3,6 +3,7 @@
 #include "items/CTlv4Collection.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,10 +76,7 @@ void PutBig(std::vector<uint8_t>& header, int offset, int width, uint32_t value)
 {
     if (offset < 0 || static_cast<size_t>(offset + width) > header.size())
         return;
-    for (int i = width - 1; i >= 0; --i) {
-        header[static_cast<size_t>(offset + i)] = static_cast<uint8_t>(value & 0xFF);
-        value >>= 8;
-    }
+    ::PutBig(value, header.data() + offset, width);
 }
 
 std::vector<uint8_t> ValueHeader(const char* dataType, uint32_t rows, uint32_t columns,

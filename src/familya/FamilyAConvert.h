@@ -25,6 +25,7 @@ std::vector<uint8_t> NewHeader(const char* format, const char* dataType);
 // Copies at most `width` bytes of text into the field; the rest of the
 // field keeps its 0xFF fill.
 void PutField(std::vector<uint8_t>& header, int offset, int width, const std::string& text);
+// PutBig into the field when it lies inside the header.
 void PutBig(std::vector<uint8_t>& header, int offset, int width, uint32_t value);
 
 // A value header ("VAL"): rows, columns, name, group name, variable type

@@ -1,5 +1,7 @@
 #include "familya/ScreenBitmap.h"
 
+#include "image/DibFormat.h"
+
 #include <cstring>
 
 namespace {
@@ -12,20 +14,6 @@ uint8_t ReverseBits(uint8_t b)
     return b;
 }
 
-void Put32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // The block with its information header and colour table; the pixel rows
 // (zero) follow at 40 + 4 x colours.
 CDibBlock NewBitmap(int rows, int columns, int bitsPerPixel)
@@ -33,13 +21,8 @@ CDibBlock NewBitmap(int rows, int columns, int bitsPerPixel)
     const uint32_t colours = 1u << bitsPerPixel;
     const uint32_t rowWords = (static_cast<uint32_t>(columns) * bitsPerPixel + 31) / 32;
     CDibBlock block((rowWords * static_cast<uint32_t>(rows) + colours + 10) * 4, 0);
-    uint8_t* h = block.data();
-    Put32(h, 40);
-    Put32(h + 4, static_cast<uint32_t>(columns));
-    Put32(h + 8, static_cast<uint32_t>(rows));
-    Put16(h + 12, 1);
-    Put16(h + 14, static_cast<uint16_t>(bitsPerPixel));
-    uint8_t* table = h + 40;
+    PutDibInfoHeader(block.data(), columns, rows, bitsPerPixel, 0);
+    uint8_t* table = block.data() + 40;
     for (uint32_t i = 0; i < colours; ++i) {
         uint8_t* e = table + 4 * i;
         if (i == 0) {

@@ -1,7 +1,7 @@
 #include "image/CDibImage.h"
 
 #include "image/DibFormat.h"
-#include "image/ImageBytes.h"
+#include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 

@@ -7,15 +7,12 @@
 // The base also owns the file access all image kinds share, so that every
 // format opens, reads, writes and reports failures the same way.
 
+#include "platform/DibBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A packed device-independent bitmap: 40-byte information header, colour
-// table, pixel rows bottom-up (each row a multiple of 4 bytes). Empty when
-// there is none. (Same type as the one the screen items produce.)
-using CDibBlock = std::vector<uint8_t>;
 
 struct CImageSize {
     int width = 0;

@@ -1,7 +1,7 @@
 #include "image/CPcxImage.h"
 
 #include "image/DibFormat.h"
-#include "image/ImageBytes.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "image/CPngImage.h"
 
 #include "image/DibFormat.h"
-#include "image/ImageBytes.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "image/DibFormat.h"
 
-#include "image/ImageBytes.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <bit>
@@ -104,6 +104,22 @@ uint8_t Channel(uint32_t pixel, uint32_t mask)
 size_t DibRowBytes(int width, int bitCount)
 {
     return (static_cast<size_t>(width) * static_cast<size_t>(bitCount) + 31) / 32 * 4;
+}
+
+void PutDibInfoHeader(uint8_t* header, int width, int height, int bitCount, uint32_t imageSize, uint32_t xppm,
+                      uint32_t yppm)
+{
+    PutLE32(header, 40);
+    PutLE32(header + 4, static_cast<uint32_t>(width));
+    PutLE32(header + 8, static_cast<uint32_t>(height));
+    PutLE16(header + 12, 1);
+    PutLE16(header + 14, static_cast<uint32_t>(bitCount));
+    PutLE32(header + 16, kRgb);
+    PutLE32(header + 20, imageSize);
+    PutLE32(header + 24, xppm);
+    PutLE32(header + 28, yppm);
+    PutLE32(header + 32, 0);
+    PutLE32(header + 36, 0);
 }
 
 bool GetDibInfo(const CDibBlock& block, CDibInfo& info)
@@ -217,16 +233,7 @@ bool NormalizeDib(const uint8_t* data, size_t size, size_t pixelOffset, CDibBloc
     const size_t outPixelOffset = outTable + 4 * outColours;
     out.assign(outPixelOffset + outPixels, 0);
 
-    uint8_t* header = out.data();
-    PutLE32(header, 40);
-    PutLE32(header + 4, static_cast<uint32_t>(w));
-    PutLE32(header + 8, static_cast<uint32_t>(h));
-    PutLE16(header + 12, 1);
-    PutLE16(header + 14, static_cast<uint32_t>(outBits));
-    PutLE32(header + 16, kRgb);
-    PutLE32(header + 20, static_cast<uint32_t>(outPixels));
-    PutLE32(header + 24, xppm);
-    PutLE32(header + 28, yppm);
+    PutDibInfoHeader(out.data(), w, h, outBits, static_cast<uint32_t>(outPixels), xppm, yppm);
 
     // Colours the file leaves out stay black, so every pixel value has one.
     for (size_t i = 0; i < std::min(inColours, outColours); ++i) {

@@ -29,6 +29,12 @@ struct CDibInfo {
 // Bytes of one pixel row, padded to a multiple of 4.
 size_t DibRowBytes(int width, int bitCount);
 
+// Writes the 40-byte information header of the normalised form: one
+// plane, no compression, colours-used 0, the pixel bytes (`imageSize`, 0
+// is allowed) and the resolution in pixels per metre as given.
+void PutDibInfoHeader(uint8_t* header, int width, int height, int bitCount, uint32_t imageSize,
+                      uint32_t xppm = 0, uint32_t yppm = 0);
+
 // Reads the layout of a block in the normalised form; false when the block
 // is not in that form or is too short for what its header says.
 bool GetDibInfo(const CDibBlock& block, CDibInfo& info);

@@ -139,6 +139,16 @@ bool CItemFileBase::Write(const void* buffer, uint32_t n)
 
 // --- Reading -------------------------------------------------------------
 
+bool CItemFileBase::ReadExact(void* buffer, uint32_t n)
+{
+    uint32_t count = 0;
+    if (!Read(buffer, n, &count))
+        return false;
+    if (count < n)
+        return ReadFailed();
+    return true;
+}
+
 size_t CItemFileBase::PullStream(size_t n)
 {
     if (m_streamEnd || m_readError)

@@ -36,6 +36,11 @@ public:
     // Writes all n bytes at the current position; 6002 on failure.
     bool Write(const void* buffer, uint32_t n);
     bool WriteExact(const void* buffer, uint32_t n) { return Write(buffer, n); }
+    // Up to n bytes at the read position (each channel has its own: the
+    // text file reads through its line buffer); false on a read error.
+    virtual bool Read(void* buffer, uint32_t n, uint32_t* count) = 0;
+    // All n bytes, or 6001 when the input ends before.
+    bool ReadExact(void* buffer, uint32_t n);
 
     // True when the input is not a regular file (its size is not known).
     bool IsStream() const { return m_stream; }

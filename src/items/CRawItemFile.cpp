@@ -163,16 +163,6 @@ bool CRawItemFile::WritePart(const uint8_t* buffer, uint32_t length, int flags)
     return true;
 }
 
-bool CRawItemFile::ReadExact(void* buffer, uint32_t n)
-{
-    uint32_t count = 0;
-    if (!Read(buffer, n, &count))
-        return false;
-    if (count < n)
-        return ReadFailed();
-    return true;
-}
-
 bool CRawItemFile::Read(void* buffer, uint32_t n, uint32_t* count)
 {
     if (count)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CRawItemFile : public CItemFileBase {
+class CRawItemFile final : public CItemFileBase {
 public:
     enum OpenMode { modeRead = 0, modeWrite = 1 };
     // Part flags of ReadPart / WritePart.
@@ -33,9 +33,8 @@ public:
     bool WritePacket(const uint8_t* buffer, uint16_t n);
     bool ReadPart(uint8_t* buffer, uint32_t length, int flags, uint32_t unsummed = 0);
     bool WritePart(const uint8_t* buffer, uint32_t length, int flags);
-    // Plain bytes (Write and WriteExact are CItemFileBase's).
-    bool ReadExact(void* buffer, uint32_t n);
-    bool Read(void* buffer, uint32_t n, uint32_t* count);
+    // Plain bytes (ReadExact, Write and WriteExact are CItemFileBase's).
+    bool Read(void* buffer, uint32_t n, uint32_t* count) override;
     // True when nothing is left to read.
     bool AtEnd();
 

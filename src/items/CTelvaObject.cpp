@@ -845,25 +845,6 @@ int CTelvaObject::Trimmed(const uint8_t* bytes, int length, uint8_t pad)
     return length;
 }
 
-uint32_t CTelvaObject::BigEndian(const uint8_t* bytes, int n)
-{
-    uint32_t value = 0;
-    for (int i = 0; bytes && i < n; ++i)
-        value = value * 256 + bytes[i];
-    return value;
-}
-
-void CTelvaObject::PutBig(uint32_t value, uint8_t* bytes, int n)
-{
-    if (!bytes || n < 1)
-        return;
-    std::memset(bytes, 0, static_cast<size_t>(n));
-    for (int i = n - 1; i >= 0 && value != 0; --i) {
-        bytes[i] = static_cast<uint8_t>(value % 256);
-        value /= 256;
-    }
-}
-
 int CTelvaObject::TrimmedLength(const uint8_t* bytes, int length, uint8_t pad)
 {
     return Trimmed(bytes, length, pad);
@@ -886,7 +867,7 @@ uint8_t* CTelvaObject::CopyBytes(uint8_t* destination, const uint8_t* source, ui
 
 uint32_t CTelvaObject::GetBigEndian(const uint8_t* bytes, int n)
 {
-    return BigEndian(bytes, n);
+    return GetBig(bytes, n);
 }
 
 void CTelvaObject::PutBigEndian(uint32_t value, uint8_t* bytes, int n)

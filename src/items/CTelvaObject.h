@@ -7,6 +7,9 @@
 // Indices are signed; -1 means "the end" for insertions and "all entries"
 // for removals. Failures are return values: null, -1 or 0/false.
 
+#include "platform/ByteOrder.h"
+#include "platform/DibBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -36,10 +39,6 @@ struct CHeaderKey {
     void Assign(const uint8_t* header, std::initializer_list<std::pair<int, int>> fields);
 };
 
-// A packed device-independent bitmap (information header, colour table,
-// pixel rows); empty when there is none.
-using CDibBlock = std::vector<uint8_t>;
-
 class CTelvaObject {
 public:
     CTelvaObject();
@@ -51,7 +50,7 @@ public:
     // returns its own; IsSameItem compares these.
     virtual const char* GetClassName() const;
 
-    // 1-8: instances, catalog placement and names.
+    // Instances, catalog placement and names.
     virtual CTelvaObject* NewInstance() const;
     virtual CTelvaObject* Duplicate(const int16_t* headers = nullptr, int count = 0);
     virtual CTelvaObject* WrapForCatalog();
@@ -61,7 +60,7 @@ public:
     virtual std::string GetGroupName(int header);
     virtual int16_t CreateNew(const std::string& name, const std::string& groupName);
 
-    // 9-15: headers.
+    // Headers.
     virtual int RemoveHeadersWithData(int first, int count);
     virtual int GetHeaderCount() const;
     virtual uint8_t* GetHeader(int index, uint16_t* size = nullptr) const;
@@ -70,7 +69,7 @@ public:
     virtual int InsertHeader(int position, const uint8_t* bytes, uint16_t size, bool replace);
     virtual int RemoveHeaders(int first, int count);
 
-    // 16-25: data blocks and record arithmetic.
+    // Data blocks and record arithmetic.
     virtual int GetDataBlockCount() const;
     virtual int GetRecordCount(int header);
     virtual int GetFirstBlock(int header, int record);
@@ -84,14 +83,14 @@ public:
     // The sizes of all data blocks added up.
     uint64_t GetDataBytes() const;
 
-    // 26-30: children, contents, parent.
+    // Children, contents, parent.
     virtual int GetChildCount() const;
     virtual CItemList* GetChildren() const;
     virtual bool TakeContents(CTelvaObject* source, bool consume);
     virtual CTelvaObject* GetParent() const;
     virtual void SetParent(CTelvaObject* parent);
 
-    // 31-38: classification.
+    // Classification.
     virtual int GetCompatibilityGroup();
     virtual unsigned GetCapabilities();
     virtual int GetFamily();
@@ -101,7 +100,7 @@ public:
     virtual bool IsProgramText();
     virtual bool IsCountedWhenLast();
 
-    // 39-49: clearing, editor bridge, transfer and file hooks.
+    // Clearing, editor bridge, transfer and file hooks.
     virtual void Clear();
     virtual CDibBlock MakeScreenBitmap();
     // True when the edited text was stored; false leaves the item as it was
@@ -117,7 +116,7 @@ public:
     virtual bool NeedsEndPacket();
     virtual CTelvaObject* ConvertToCatalogItem();
 
-    // 50-55: header search and raw allocation. Items of many headers find
+    // Header search and raw allocation. Items of many headers find
     // them through an index of their keys (GetHeaderKey), kept up to date
     // by the header operations below; the first header that compares equal
     // is found either way.
@@ -133,7 +132,7 @@ public:
     virtual uint8_t* AllocDataBlock(int position, uint32_t size);
     virtual uint8_t* ReallocDataBlock(int index, uint32_t size);
 
-    // 56-59: byte helpers.
+    // Byte helpers.
     virtual int TrimmedLength(const uint8_t* bytes, int length, uint8_t pad);
     virtual uint8_t* CopyBytes(uint8_t* destination, const uint8_t* source, uint32_t length);
     virtual uint32_t GetBigEndian(const uint8_t* bytes, int n);
@@ -151,9 +150,8 @@ public:
     static void SetAllocationLimitForTesting(size_t bytes);
 
 protected:
-    // Same helpers without an object, for code that has only bytes.
-    static uint32_t BigEndian(const uint8_t* bytes, int n);
-    static void PutBig(uint32_t value, uint8_t* bytes, int n);
+    // Same helper without an object, for code that has only bytes (the
+    // big-endian ones are GetBig and PutBig of platform/ByteOrder.h).
     static int Trimmed(const uint8_t* bytes, int length, uint8_t pad);
 
     // A zero-filled buffer of `size` bytes in `out`; false (and `out`

@@ -44,7 +44,9 @@ public:
     void PrepareTransfer(CLinkChannel* link) override;
     bool ReceiveAllData(CLinkChannel* link) override;
 
-    // 60-74.
+    // The records of the line: read from raw files and the link, written
+    // to catalog and raw files and sent, and the sizes and names the
+    // headers give them.
     virtual bool ReadRawData(CRawItemFile* file, uint32_t* size);
     virtual bool ReceiveData(CLinkChannel* link, uint32_t* size);
     virtual bool WriteCatalogEntry(CTextFile* writer);

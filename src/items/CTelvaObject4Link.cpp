@@ -9,6 +9,7 @@
 #include "items/CTlv4FunctionMemory.h"
 #include "items/CTlv4Value.h"
 #include "items/ReceivedItem.h"
+#include "items/SendWalk.h"
 #include "link/CLinkChannel.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
@@ -125,36 +126,7 @@ bool CTelvaObject4::ReceiveData(CLinkChannel* link, uint32_t* size)
 
 bool CTelvaObject4::SendItem(CLinkChannel* link)
 {
-    m_currentHeader = 0;
-    while (m_currentHeader < GetHeaderCount()) {
-        int header = m_currentHeader;
-        m_currentRecord = 0;
-        if (!link->IsGrouped())
-            PrepareTransfer(link);
-        if (!SendHeader(link, header))
-            return false;
-        ++m_currentHeader;
-        if (link->LastCode() == CLinkChannel::codeAbort)
-            return true;
-        if (link->LastCode() == CLinkChannel::codeSkip) {
-            if (link->IsGrouped())
-                link->CountUnits(static_cast<uint16_t>(GetEntryCount()));
-            // A member of a group that the calculator declines goes no further.
-            if (GetParent())
-                return true;
-        }
-        int records = GetRecordCount(header);
-        for (int r = 0; r < records; ++r) {
-            if (link->LastCode() != CLinkChannel::codeAck)
-                break;
-            m_currentRecord = static_cast<int16_t>(r);
-            if (!SendData(link, header, r))
-                return false;
-        }
-        if (link->IsGrouped())
-            link->CountUnit();
-    }
-    return true;
+    return SendHeadersAndRecords(this, link, m_currentHeader, m_recordCount, m_currentRecord);
 }
 
 bool CTelvaObject4::SendHeader(CLinkChannel* link, int header)
@@ -170,20 +142,7 @@ bool CTelvaObject4::SendHeader(CLinkChannel* link, int header)
 
     std::string name = GetParent() ? GetDisplayName() : PromptName(header);
     name = TokenBytesToText(name, kLine, false);
-    bool ok = false;
-    switch (AskQuestion(kMsgOverwrite, MB_YESNOCANCEL, name.c_str())) {
-    case IDYES:
-        ok = link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode();
-        break;
-    case IDNO:
-        ok = link->SendCode(CLinkChannel::codeSkip) && link->ReceiveCode();
-        link->MarkSkipped();
-        break;
-    default:
-        ok = link->SendCode(CLinkChannel::codeAbort);
-        break;
-    }
-    return ok && link->Pause(link->Timings().questionPause);
+    return AnswerOverwrite(link, AskQuestion(kMsgOverwrite, MB_YESNOCANCEL, name.c_str()));
 }
 
 bool CTelvaObject4::SendData(CLinkChannel* link, int header, int record)
@@ -338,35 +297,14 @@ bool SendFamilyB(CLinkChannel* link, CItemList* list, bool nested)
 {
     if (!link || !list)
         return false;
-    bool needsEnd = false;
-    for (CTelvaObject* p : *list) {
-        needsEnd = p->NeedsEndPacket();
-        if (p->GetChildCount() > 0) {
-            // Every group sends its members; only a list file counts them
-            // as units of one progress range.
-            std::string name = p->GetDisplayName();
-            bool listFile = name.find("File") != std::string::npos;
-            if (listFile) {
-                link->BeginGroup(static_cast<uint16_t>(p->GetDataBlockLimit()));
-                link->SetProgressItem(0, 6 * static_cast<uint32_t>(p->GetChildCount()), name, true);
-            }
-            bool ok = SendFamilyB(link, p->GetChildren(), true);
-            if (listFile)
-                link->EndGroup();
-            if (!ok)
-                return false;
-        } else {
-            auto* item = dynamic_cast<CTelvaObject4*>(p);
-            if (!item)
-                continue;
-            if (!item->SendItem(link))
-                return false;
-        }
-        // Cancel at an overwrite question: stop here, no end packet.
-        if (link->LastCode() == CLinkChannel::codeAbort)
-            return true;
-    }
-    if (!nested && needsEnd)
+    ListSend sent = SendListItems<CTelvaObject4>(link, list, [](CTelvaObject* group) {
+        return 6 * static_cast<uint32_t>(group->GetChildCount());
+    });
+    // Cancel at an overwrite question: stop there, no end packet.
+    if (sent != ListSend::sent)
+        return sent == ListSend::cancelled;
+    // No end packet follows a backup.
+    if (!nested && !list->empty() && list->back()->NeedsEndPacket())
         return link->WriteBytes(g_familyBEndPacket, sizeof g_familyBEndPacket);
     return true;
 }

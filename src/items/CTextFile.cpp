@@ -147,16 +147,6 @@ bool CTextFile::WriteLine(const std::string& text)
     return Write(text.data(), static_cast<uint32_t>(text.size())) && Write("\r\n", 2);
 }
 
-bool CTextFile::ReadExact(void* buffer, uint32_t n)
-{
-    uint32_t count = 0;
-    if (!Read(buffer, n, &count))
-        return false;
-    if (count < n)
-        return ReadFailed();
-    return true;
-}
-
 bool CTextFile::Read(void* buffer, uint32_t n, uint32_t* count)
 {
     if (count)

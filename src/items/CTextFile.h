@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-class CTextFile : public CItemFileBase {
+class CTextFile final : public CItemFileBase {
 public:
     enum OpenMode { modeRead = 0, modeWrite = 1 };
 
@@ -36,9 +36,8 @@ public:
     // The next line with its line end; empty at the end of the file.
     bool ReadLine(std::string& line);
     bool WriteLine(const std::string& text);
-    // Plain bytes (Write and WriteExact are CItemFileBase's).
-    bool ReadExact(void* buffer, uint32_t n);
-    bool Read(void* buffer, uint32_t n, uint32_t* count);
+    // Plain bytes (ReadExact, Write and WriteExact are CItemFileBase's).
+    bool Read(void* buffer, uint32_t n, uint32_t* count) override;
     bool Rewind();
     bool GetReadPosition(uint32_t* position, int* lineNumber);
     bool SetReadPosition(uint32_t position, int lineNumber);

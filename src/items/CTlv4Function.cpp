@@ -16,7 +16,7 @@ int CTlv4Function::GetFirstBlock(int header, int)
 uint32_t CTlv4Function::DataSize(int header, int, int)
 {
     const uint8_t* field = HeaderField(header, 6, 4);
-    uint32_t capacity = field ? BigEndian(field, 4) : 0;
+    uint32_t capacity = field ? GetBig(field, 4) : 0;
     return capacity > 2 ? capacity - 2 : 0;
 }
 
@@ -45,7 +45,7 @@ bool CTlv4Function::CheckHeader(const uint8_t* header, uint16_t length)
 {
     if (!header || length < kHeaderSize)
         return false;
-    uint32_t capacity = BigEndian(header + 6, 4);
+    uint32_t capacity = GetBig(header + 6, 4);
     return capacity >= 3 && capacity - 2 <= kMaxDataBytes;
 }
 

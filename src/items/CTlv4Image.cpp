@@ -16,8 +16,7 @@ constexpr int kSheets = 33;
 
 uint64_t PlaneCount(const uint8_t* header)
 {
-    return static_cast<uint64_t>((header[kColours] << 8) | header[kColours + 1]) *
-           static_cast<uint64_t>((header[kSheets] << 8) | header[kSheets + 1]);
+    return static_cast<uint64_t>(GetBig(header + kColours, 2)) * GetBig(header + kSheets, 2);
 }
 
 // The decimal value after the colon of a "Sheet" or "Color" line.
@@ -41,7 +40,7 @@ uint32_t CTlv4Image::PlaneSize(const uint8_t* header, uint16_t length)
     if (!header || length < kWidth + 2)
         return 0;
     // 32-bit arithmetic: 65535 x 65535 still fits.
-    uint32_t pixels = BigEndian(header + kHeight, 2) * BigEndian(header + kWidth, 2);
+    uint32_t pixels = GetBig(header + kHeight, 2) * GetBig(header + kWidth, 2);
     return 4 + pixels / 8;
 }
 
@@ -122,8 +121,8 @@ bool CTlv4Image::WriteDataRecord(CTextFile* writer, int header, int record)
     const uint8_t* block = GetDataBlock(GetFirstBlock(header, record), &size);
     if (!block || size < 4)
         return true;  // nothing stored for this plane
-    if (!writer->WriteLine("Sheet:" + std::to_string(BigEndian(block, 2))) ||
-        !writer->WriteLine("Color:" + std::to_string(BigEndian(block + 2, 2))))
+    if (!writer->WriteLine("Sheet:" + std::to_string(GetBig(block, 2))) ||
+        !writer->WriteLine("Color:" + std::to_string(GetBig(block + 2, 2))))
         return false;
     // Every plane is written whole, however large: the reader takes any
     // number of lines, and leaving lines out would lose the picture.

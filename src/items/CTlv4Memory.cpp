@@ -17,7 +17,7 @@ int CTlv4Memory::PartCount(uint32_t capacity)
 uint32_t CTlv4Memory::GetCapacity(int header) const
 {
     const uint8_t* field = HeaderField(header, 6, 4);
-    return field ? BigEndian(field, 4) : 0;
+    return field ? GetBig(field, 4) : 0;
 }
 
 std::string CTlv4Memory::GetDisplayName()
@@ -76,7 +76,7 @@ bool CTlv4Memory::CheckHeader(const uint8_t* header, uint16_t length)
 {
     if (!header || length < kHeaderSize)
         return false;
-    uint32_t capacity = BigEndian(header + 6, 4);
+    uint32_t capacity = GetBig(header + 6, 4);
     return capacity >= 3 && capacity - 2 <= kMaxDataBytes;
 }
 

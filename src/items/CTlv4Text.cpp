@@ -21,7 +21,7 @@ int CTlv4Text::GetFirstBlock(int header, int)
 uint32_t CTlv4Text::GetCapacity(int header) const
 {
     const uint8_t* field = HeaderField(header, 6, 4);
-    return field ? BigEndian(field, 4) : 0;
+    return field ? GetBig(field, 4) : 0;
 }
 
 uint32_t CTlv4Text::DataSize(int header, int, int)
@@ -51,7 +51,7 @@ bool CTlv4Text::CheckHeader(const uint8_t* header, uint16_t length)
     // the field means nothing.
     if (!header || length < kHeaderSize)
         return false;
-    uint32_t capacity = BigEndian(header + 6, 4);
+    uint32_t capacity = GetBig(header + 6, 4);
     return capacity >= 2 && capacity - 2 <= kMaxDataBytes;
 }
 

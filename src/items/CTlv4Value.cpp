@@ -33,8 +33,7 @@ const ValueKind kValueKinds[] = {
 
 uint64_t RecordProduct(const uint8_t* header)
 {
-    return static_cast<uint64_t>((header[kRows] << 8) | header[kRows + 1]) *
-           static_cast<uint64_t>((header[kColumns] << 8) | header[kColumns + 1]);
+    return static_cast<uint64_t>(GetBig(header + kRows, 2)) * GetBig(header + kColumns, 2);
 }
 
 // The line without its CR LF (or lone LF).
@@ -74,8 +73,8 @@ uint32_t CTlv4Value::ElementSize(const uint8_t* header, uint16_t length)
 int CTlv4Value::GetDimensions(int header, int* rows, int* columns)
 {
     const uint8_t* h = HeaderField(header, kRows, 4);
-    int r = h ? static_cast<int>(BigEndian(h, 2)) : 0;
-    int c = h ? static_cast<int>(BigEndian(h + 2, 2)) : 0;
+    int r = h ? static_cast<int>(GetBig(h, 2)) : 0;
+    int c = h ? static_cast<int>(GetBig(h + 2, 2)) : 0;
     if (rows)
         *rows = r;
     if (columns)
@@ -162,9 +161,9 @@ uint8_t* CTlv4Value::GetElement(int block, uint32_t* size, int* row, int* column
     if (size)
         *size = n;
     if (row)
-        *row = static_cast<int>(BigEndian(data, 2));
+        *row = static_cast<int>(GetBig(data, 2));
     if (column)
-        *column = static_cast<int>(BigEndian(data + 2, 2));
+        *column = static_cast<int>(GetBig(data + 2, 2));
     return data;
 }
 

@@ -52,7 +52,8 @@ public:
     bool WriteHeaderRecord(CTextFile* writer, int header) override;
     bool WriteDataRecord(CTextFile* writer, int header, int record) override;
 
-    // 75-80.
+    // Matrices and lists: dimensions, elements, number type and the
+    // element as text.
     // rows x columns (0 when the header is missing).
     virtual int GetDimensions(int header, int* rows, int* columns);
     // Data block `block` with its row and column; null when missing or

@@ -3,6 +3,7 @@
 #include "calctext/CatalogEscapeText.h"
 #include "calctext/TokenConvert.h"
 #include "items/CTextFile.h"
+#include "platform/ByteOrder.h"
 
 #include <cstring>
 
@@ -87,22 +88,6 @@ template <size_t N>
 constexpr HeaderLineTable Table(const HeaderLine (&lines)[N])
 {
     return HeaderLineTable{lines, static_cast<int>(N)};
-}
-
-uint32_t GetBig(const uint8_t* p, int n)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v = v * 256 + p[i];
-    return v;
-}
-
-void PutBig(uint32_t v, uint8_t* p, int n)
-{
-    for (int i = n - 1; i >= 0; --i) {
-        p[i] = static_cast<uint8_t>(v & 0xFF);
-        v >>= 8;
-    }
 }
 
 // The number format of a line ("%d" widths up to 4 bytes are unsigned).

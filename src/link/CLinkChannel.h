@@ -87,7 +87,10 @@ public:
     CLinkChannel(const CLinkChannel&) = delete;
     CLinkChannel& operator=(const CLinkChannel&) = delete;
 
-    // 1-25, in this order.
+    // What the conversations are made of: opening and closing the port,
+    // the start and end of each direction, single bytes and codes,
+    // packets and the parts of a record, plain port reads and writes, the
+    // checks of what came back, progress, pauses and the line settings.
     virtual bool Open(int mode);
     virtual bool Close();
     virtual bool BeginReceive();

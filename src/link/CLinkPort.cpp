@@ -2,6 +2,7 @@
 
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
+#include "platform/TickCount.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,24 +20,10 @@ namespace {
 // which at one pause per byte would double a paced transfer.
 constexpr int64_t kMs = 1000000;
 
-int64_t NowNs()
-{
-    timespec t {};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-void SleepUntil(int64_t deadline)
-{
-    timespec t {static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
-}
-
 // Sleeps towards `deadline`, a pass at most.
 void SleepPassTowards(int64_t deadline)
 {
-    SleepUntil(std::min(deadline, NowNs() + CLinkPort::kPassMs * kMs));
+    SleepUntilNs(std::min(deadline, MonotonicNs() + CLinkPort::kPassMs * kMs));
 }
 
 // How long to block in poll() this pass: a pass at most, and not past a
@@ -44,7 +31,7 @@ void SleepPassTowards(int64_t deadline)
 // "past the limit" is true after it).
 int PassLength(int64_t deadline)
 {
-    int64_t left = deadline - NowNs();
+    int64_t left = deadline - MonotonicNs();
     int64_t ms = left <= 0 ? 1 : (left + kMs - 1) / kMs;
     return static_cast<int>(std::clamp<int64_t>(ms, 1, CLinkPort::kPassMs));
 }
@@ -152,8 +139,8 @@ void CLinkPort::DrainBeforeClose()
     // stuck device cannot hold the close.
     uint32_t baud = std::max<uint32_t>(m_config.baudRate, 110);
     uint32_t limit = 200 + static_cast<uint32_t>((static_cast<uint64_t>(queued) * 10000) / baud);
-    const int64_t deadline = NowNs() + limit * kMs;
-    while ((queued = m_device->OutputQueued()) > 0 && NowNs() <= deadline) {
+    const int64_t deadline = MonotonicNs() + limit * kMs;
+    while ((queued = m_device->OutputQueued()) > 0 && MonotonicNs() <= deadline) {
         // Seconds at a low speed: the windows keep repainting.
         PumpMessages();
         SleepPassTowards(deadline);
@@ -213,7 +200,7 @@ PortResult CLinkPort::ReadExact(void* buffer, uint16_t count, uint32_t total, ui
     uint16_t got = 0;
     if (count == 0)
         return PortOk;
-    const int64_t totalEnd = NowNs() + total * kMs;
+    const int64_t totalEnd = MonotonicNs() + total * kMs;
     int64_t gapEnd = 0;
     for (;;) {
         uint16_t request = static_cast<uint16_t>(std::min<uint32_t>(count - got, kQueueSize));
@@ -227,11 +214,11 @@ PortResult CLinkPort::ReadExact(void* buffer, uint16_t count, uint32_t total, ui
                 return PortOk;
             // Bytes came: the gap counts from now, however long the wait
             // before them was.
-            gapEnd = NowNs() + gap * kMs;
-        } else if (gap != 0 && got != 0 && NowNs() > gapEnd) {
+            gapEnd = MonotonicNs() + gap * kMs;
+        } else if (gap != 0 && got != 0 && MonotonicNs() > gapEnd) {
             return PortTimeout;
         }
-        if (total != 0 && NowNs() > totalEnd)
+        if (total != 0 && MonotonicNs() > totalEnd)
             return PortTimeout;
         if (actual == 0) {
             int pass = kPassMs;
@@ -261,12 +248,12 @@ PortResult CLinkPort::PaceAfterByte()
     // and then in short steps.
     const int64_t byteTime = ByteTimeNs();
     const int64_t step = std::clamp<int64_t>(byteTime, kMs / 10, kMs);
-    int64_t next = NowNs() + byteTime;
+    int64_t next = MonotonicNs() + byteTime;
     while (m_device->OutputQueued() > 0) {
         if (!CallIdle())
             return PortCancelled;
         SleepPassTowards(next);
-        next = std::max(next, NowNs()) + step;
+        next = std::max(next, MonotonicNs()) + step;
     }
     if (int error = m_device->Drain()) {
         m_lastLineError = static_cast<uint16_t>(error);
@@ -275,10 +262,10 @@ PortResult CLinkPort::PaceAfterByte()
     // The pause to its deadline. A long pace (a setting for slow
     // calculators) is slept in passes, so windows keep repainting and
     // "Storno" is taken in meanwhile.
-    const int64_t deadline = NowNs() + m_bytePace * kMs;
+    const int64_t deadline = MonotonicNs() + m_bytePace * kMs;
     for (;;) {
         PumpMessages();
-        if (NowNs() >= deadline)
+        if (MonotonicNs() >= deadline)
             return PortOk;
         SleepPassTowards(deadline);
     }
@@ -338,11 +325,11 @@ PortResult CLinkPort::WritePumped(const void* buffer, uint16_t count)
 
 PortResult CLinkPort::Wait(uint32_t ms)
 {
-    const int64_t deadline = NowNs() + ms * kMs;
+    const int64_t deadline = MonotonicNs() + ms * kMs;
     for (;;) {
         if (!CallIdle())
             return PortCancelled;
-        if (NowNs() >= deadline)
+        if (MonotonicNs() >= deadline)
             return PortOk;
         SleepPassTowards(deadline);
     }

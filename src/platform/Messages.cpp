@@ -37,15 +37,15 @@ std::string FormatV(long id, va_list args)
     return std::string(buffer, CutLength(buffer, length));
 }
 
-int Deliver(MessageKind kind, long id, const std::string& text, int buttons)
+} // namespace
+
+int DeliverMessage(MessageKind kind, long id, const std::string& text, int buttons)
 {
     if (g_handler)
         return g_handler->Show(kind, id, text, buttons);
     std::fprintf(stderr, "%s\n", text.c_str());
     return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
 }
-
-} // namespace
 
 IMessageHandler* SetMessageHandler(IMessageHandler* handler)
 {
@@ -65,7 +65,7 @@ int ShowError(long id, ...)
     va_start(args, id);
     std::string text = FormatV(id, args);
     va_end(args);
-    return Deliver(MessageKind::Error, id, text, MB_OK);
+    return DeliverMessage(MessageKind::Error, id, text, MB_OK);
 }
 
 int ShowErrorWith(const std::string& more, long id, ...)
@@ -80,7 +80,7 @@ int ShowErrorWith(const std::string& more, long id, ...)
         // The addition may name a long path; the whole stays within the limit.
         text.resize(CutLength(text.c_str(), text.size()));
     }
-    return Deliver(MessageKind::Error, id, text, MB_OK);
+    return DeliverMessage(MessageKind::Error, id, text, MB_OK);
 }
 
 int AskQuestion(long id, int buttons, ...)
@@ -89,7 +89,7 @@ int AskQuestion(long id, int buttons, ...)
     va_start(args, buttons);
     std::string text = FormatV(id, args);
     va_end(args);
-    return Deliver(MessageKind::Question, id, text, buttons);
+    return DeliverMessage(MessageKind::Question, id, text, buttons);
 }
 
 int ShowInfo(long id, int buttons, ...)
@@ -98,7 +98,7 @@ int ShowInfo(long id, int buttons, ...)
     va_start(args, buttons);
     std::string text = FormatV(id, args);
     va_end(args);
-    return Deliver(MessageKind::Info, id, text, buttons);
+    return DeliverMessage(MessageKind::Info, id, text, buttons);
 }
 
 std::string FormatMessage(long id, ...)

@@ -37,6 +37,25 @@ public:
 IMessageHandler* SetMessageHandler(IMessageHandler* handler);
 IMessageHandler* GetMessageHandler();
 
+// A handler that is installed for its lifetime; the one before it comes
+// back when it goes.
+class CScopedMessageHandler : public IMessageHandler {
+public:
+    CScopedMessageHandler(const CScopedMessageHandler&) = delete;
+    CScopedMessageHandler& operator=(const CScopedMessageHandler&) = delete;
+
+protected:
+    CScopedMessageHandler() : m_previous(SetMessageHandler(this)) {}
+    ~CScopedMessageHandler() override { SetMessageHandler(m_previous); }
+
+private:
+    IMessageHandler* m_previous;
+};
+
+// Hands a text that is formatted already to the installed handler (to
+// stderr, answered OK / Yes, without one) and returns the button.
+int DeliverMessage(MessageKind kind, long id, const std::string& text, int buttons);
+
 // Error: OK button, warning icon.
 int ShowError(long id, ...);
 // Question with the caller's buttons.

@@ -3,6 +3,8 @@
 #include "items/CTelvaObject4.h"
 #include "items/familyc/CTelvaObject5.h"
 #include "items/familyc/FamilyCTypes.h"
+#include "platform/TickCount.h"
+#include "sim/PtyPair.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +13,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -27,24 +28,6 @@ const std::string kSentinel("\x00\xFFVX380-SIM-END\xFF\x00\x13\x16", 19);
 
 constexpr int kPassMs = 50;
 constexpr int kDrainMs = 5000;
-
-int64_t NowNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Sleeps to an absolute time, so that a run of paced bytes keeps the
-// line's pace however late each wake-up comes.
-void SleepUntilNs(int64_t deadline)
-{
-    if (deadline <= NowNs())
-        return;
-    timespec at {static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
-}
 
 int ElapsedMs(Clock::time_point since)
 {
@@ -104,18 +87,9 @@ bool CCalcSimulator::OpenPty()
 {
     if (m_master >= 0)
         return true;
-    char name[256] = {};
-    termios raw {};
-    ::cfmakeraw(&raw);
-    raw.c_cflag |= CLOCAL | CREAD;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
-        m_master = m_slave = -1;
+    std::string path;
+    if (!OpenRawPty(m_master, m_slave, path))
         return false;
-    }
-    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     // Packet mode: the program's queue flushes (every open does one) show
     // up here as status bytes.
@@ -124,7 +98,7 @@ bool CCalcSimulator::OpenPty()
         CloseMaster();
         return false;
     }
-    m_slavePath = name;
+    m_slavePath = path;
     return true;
 }
 
@@ -174,7 +148,7 @@ bool CCalcSimulator::Pump(int ms)
                 if (m_linePace) {
                     // On a line each byte comes one byte time after the one
                     // before it, or after its writing if the line was idle.
-                    int64_t seen = NowNs();
+                    int64_t seen = MonotonicNs();
                     for (ssize_t i = 1; i < n; ++i) {
                         m_lastArrivalNs = std::max(seen, m_lastArrivalNs) + m_lineByteNs;
                         m_arrivals.push_back(m_lastArrivalNs);
@@ -259,7 +233,7 @@ bool CCalcSimulator::WriteAll(const std::string& bytes)
     // Paced, each byte is written when it would be through the line: one
     // byte time after the one before, or after now if the line is idle.
     const int64_t byteNs = m_pace ? static_cast<int64_t>(m_pace) * 1000 : m_linePace ? m_lineByteNs : 0;
-    int64_t due = byteNs ? std::max(NowNs(), m_sendFreeNs) + byteNs : 0;
+    int64_t due = byteNs ? std::max(MonotonicNs(), m_sendFreeNs) + byteNs : 0;
     size_t done = 0;
     Clock::time_point start = Clock::now();
     while (done < bytes.size()) {

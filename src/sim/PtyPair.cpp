@@ -7,7 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-CPtyPair::CPtyPair()
+bool OpenRawPty(int& master, int& slave, std::string& slavePath)
 {
     char name[256] = {};
     termios raw {};
@@ -15,13 +15,19 @@ CPtyPair::CPtyPair()
     raw.c_cflag |= CLOCAL | CREAD;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
-        m_master = m_slave = -1;
-        return;
+    if (::openpty(&master, &slave, name, &raw, nullptr) != 0) {
+        master = slave = -1;
+        return false;
     }
-    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
-    m_slavePath = name;
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    slavePath = name;
+    return true;
+}
+
+CPtyPair::CPtyPair()
+{
+    OpenRawPty(m_master, m_slave, m_slavePath);
 }
 
 CPtyPair::~CPtyPair()

@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <string>
 
+// Opens a pseudo-terminal pair, both ends raw (no echo, no translation, a
+// read waits for one byte) and closed on exec. False (and -1 for both)
+// when the system gives none.
+bool OpenRawPty(int& master, int& slave, std::string& slavePath);
+
 class CPtyPair {
 public:
     CPtyPair();

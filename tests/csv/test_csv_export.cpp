@@ -6,8 +6,11 @@
 #include "items/CTelvaObject4Link.h"
 #include "items/familyc/CCaptureChannel.h"
 #include "items/familyc/CTelvaObject5Link.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
+#include "support/ReceivedLists.h"
 #include "support/TempDir.h"
+#include "support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-struct Owned {
-    CItemList* list = nullptr;
-    explicit Owned(CItemList* l = nullptr) : list(l) {}
-    ~Owned() { DestroyList(list); }
-};
 
 class CScriptedHost : public ICsvExportHost {
 public:
@@ -74,32 +69,9 @@ CItemList* Import(const std::string& text, CsvImportTarget::Kind kind, int numbe
     return ImportCsvBytes(text, t);
 }
 
-// Items of family C from header and data blocks, as a calculator sends them.
-CItemList* ReceiveC(const std::vector<std::pair<Bytes, Bytes>>& packets)
-{
-    CCaptureChannelC channel(false);
-    for (const auto& p : packets) {
-        channel.AppendEntry(p.first.data(), static_cast<uint32_t>(p.first.size()));
-        channel.AppendEntry(p.second.data(), static_cast<uint32_t>(p.second.size()));
-    }
-    uint8_t first[38];
-    if (!channel.ReceivePacket(first, 38, 0))
-        return nullptr;
-    return ReceiveFamilyC(&channel, first, 38);
-}
-
 Bytes MatrixHeader(const std::string& name, uint32_t capacity)
 {
-    Bytes h(38, 0xFF);
-    std::memcpy(h.data(), "MCS1", 4);
-    std::memset(h.data() + 4, 0, 6);
-    h[5] = static_cast<uint8_t>(capacity >> 24);
-    h[6] = static_cast<uint8_t>(capacity >> 16);
-    h[7] = static_cast<uint8_t>(capacity >> 8);
-    h[8] = static_cast<uint8_t>(capacity);
-    h[9] = 6;
-    std::memcpy(h.data() + 10, name.data(), std::min<size_t>(8, name.size()));
-    return h;
+    return McsHeader(6, name, "", capacity);
 }
 
 Bytes MatrixData(int rows, int columns, uint8_t first)
@@ -125,7 +97,7 @@ TEST(CsvExport, MatrixAndListFilesAsTheyAreWritten)
 {
     CMessageRecorder messages;
     CTempDir dir;
-    Owned items(new CItemList);
+    ListOwner items(new CItemList);
     Join(items.list, Import("1.5,-2.5E-3\r1.2E12,=6/4\r", CsvImportTarget::matrix, 1));
     // Lists 1 and 3 of list file 2 (3 and 5 values).
     Join(items.list, Import("1,,1\r2,,2\r3,,3\r,,4\r,,5\r", CsvImportTarget::listFile, 2));
@@ -141,7 +113,7 @@ TEST(CsvExport, MatrixAndListFilesAsTheyAreWritten)
 
     // What was written reads back as the same values.
     std::string back = ReadFileBytes(dir.File("MAT_A.CSV"));
-    Owned again(Import(back, CsvImportTarget::matrix, 1));
+    ListOwner again(Import(back, CsvImportTarget::matrix, 1));
     CTempDir second;
     ASSERT_TRUE(ExportCsv(again.list, second.Path(), host));
     EXPECT_EQ(ReadFileBytes(second.File("MAT_A.CSV")), back);
@@ -168,7 +140,7 @@ TEST(CsvExport, ListsOfTheOtherLineAreConvertedFirst)
     channel.AppendEntry(data.data(), static_cast<uint32_t>(data.size()));
     uint8_t first[48];
     ASSERT_TRUE(channel.ReceivePacket(first, 48, 0));
-    Owned items(ReceiveFamilyB(&channel, first, 48));
+    ListOwner items(ReceiveFamilyB(&channel, first, 48));
     ASSERT_TRUE(items.list);
     CTempDir dir;
     CScriptedHost host;
@@ -206,7 +178,7 @@ TEST(CsvExport, NothingExportableOrTooLong)
     };
     for (const auto& packets : cases) {
         CMessageRecorder messages;
-        Owned items(ReceiveC(packets));
+        ListOwner items(ReceiveC(packets));
         ASSERT_TRUE(items.list);
         EXPECT_FALSE(ExportCsv(items.list, dir.Path(), host));
         EXPECT_EQ(messages.Ids(), (std::vector<long>{6310}));
@@ -218,7 +190,7 @@ TEST(CsvExport, NothingExportableOrTooLong)
     std::vector<std::pair<Bytes, Bytes>> many;
     for (int i = 0; i < 181; ++i)
         many.push_back({MatrixHeader("M" + std::to_string(i), 25), MatrixData(1, 1, 0x10)});
-    Owned items(ReceiveC(many));
+    ListOwner items(ReceiveC(many));
     ASSERT_TRUE(items.list);
     EXPECT_FALSE(ExportCsv(items.list, dir.Path(), host));
     EXPECT_EQ(messages.Ids(), (std::vector<long>{6310}));
@@ -233,7 +205,7 @@ TEST(CsvExport, NamesNeverLeaveTheDirectory)
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     Bytes data = MatrixData(1, 1, 0x10);
     auto size = static_cast<uint32_t>(data.size());
-    Owned items(ReceiveC({
+    ListOwner items(ReceiveC({
         {MatrixHeader("../../x", size), data},
         {MatrixHeader("/etc/pw", size), data},
         {MatrixHeader(std::string("a\x01 b:*?|", 8), size), data},
@@ -255,7 +227,7 @@ TEST(CsvExport, ExistingFilesAreAskedAbout)
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     Bytes data = MatrixData(1, 1, 0x10);
     auto size = static_cast<uint32_t>(data.size());
-    Owned items(ReceiveC({
+    ListOwner items(ReceiveC({
         {MatrixHeader("MAT_A", size), data},
         {MatrixHeader("MAT_B", size), data},
         {MatrixHeader("MAT_C", size), data},
@@ -300,7 +272,7 @@ TEST(CsvExport, ExistingFilesAreAskedAbout)
 
     // Overwriting an existing writable file under its own name.
     host.replies = {{A::answerSave, ""}};
-    Owned one(ReceiveC({{MatrixHeader("MAT_A", size), data}}));
+    ListOwner one(ReceiveC({{MatrixHeader("MAT_A", size), data}}));
     ASSERT_TRUE(ExportCsv(one.list, dir, host));
     EXPECT_EQ(ReadFileBytes(file("MAT_A.CSV")), "1\r");
     EXPECT_TRUE(messages.Records().empty());
@@ -315,7 +287,7 @@ TEST(CsvExport, FileThatCannotBeCreatedShows6033)
     // Root writes into any directory, but into none of /proc.
     if (geteuid() == 0)
         dir = "/proc";
-    Owned items(Import("1\r", CsvImportTarget::matrix));
+    ListOwner items(Import("1\r", CsvImportTarget::matrix));
     CScriptedHost host;
     EXPECT_FALSE(ExportCsv(items.list, dir, host));
     EXPECT_EQ(messages.Ids(), (std::vector<long>{6033}));
@@ -325,7 +297,7 @@ TEST(CsvExport, MissingDirectoryShows6033)
 {
     CMessageRecorder messages;
     CTempDir parent;
-    Owned items(Import("1\r", CsvImportTarget::matrix));
+    ListOwner items(Import("1\r", CsvImportTarget::matrix));
     CScriptedHost host;
     EXPECT_FALSE(ExportCsv(items.list, parent.File("none"), host));
     EXPECT_EQ(messages.Ids(), (std::vector<long>{6033}));

@@ -5,6 +5,7 @@
 #include "csv/CsvNumber.h"
 #include "items/familyc/CTlv5List.h"
 #include "items/familyc/CTlv5Matrix.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct Imported {
-    CItemList* list = nullptr;
-    ~Imported() { DestroyList(list); }
-};
 
 CsvImportTarget Matrix(int number = 1)
 {
@@ -114,16 +110,14 @@ TEST(CsvImport, SpacesAndCommasSeparateCells)
         {"=6/4,0.000123", {"=1+1/2", "1.23E-04"}},
     };
     for (const Case& c : cases) {
-        Imported m;
-        m.list = ImportCsvBytes(c.text, Matrix());
+        ListOwner m(ImportCsvBytes(c.text, Matrix()));
         ASSERT_TRUE(m.list) << c.text;
         int rows = 0, columns = 0;
         EXPECT_EQ(MatrixCells(m.list, &rows, &columns), c.cells) << c.text;
         EXPECT_EQ(rows, 1);
     }
     // Two commas in a row make an empty cell, which a matrix may not hold.
-    Imported bad;
-    bad.list = ImportCsvBytes("1,,3", Matrix());
+    ListOwner bad(ImportCsvBytes("1,,3", Matrix()));
     EXPECT_FALSE(bad.list);
     ASSERT_EQ(messages.Records().size(), 1u);
     EXPECT_EQ(messages.Records()[0].id, kMsgCsvError);
@@ -133,8 +127,7 @@ TEST(CsvImport, SpacesAndCommasSeparateCells)
 TEST(CsvImport, RowsEndAtCrCrLfOrLf)
 {
     for (const char* text : {"1\r2\r3\r", "1\r\n2\r\n3\r\n", "1\n2\n3\n", "1\r2\n3", "1\r\n2\r3"}) {
-        Imported l;
-        l.list = ImportCsvBytes(text, List(3, 2));
+        ListOwner l(ImportCsvBytes(text, List(3, 2)));
         ASSERT_TRUE(l.list) << text;
         std::vector<CTelvaObject*> leaves = Leaves(l.list);
         ASSERT_EQ(leaves.size(), 1u);
@@ -149,8 +142,7 @@ TEST(CsvImport, RowsEndAtCrCrLfOrLf)
 TEST(CsvImport, MatrixTrimsEmptyEdgesButNotHoles)
 {
     CMessageRecorder messages;
-    Imported m;
-    m.list = ImportCsvBytes("1,2,,\r3,4\r,\r\r", Matrix(26));
+    ListOwner m(ImportCsvBytes("1,2,,\r3,4\r,\r\r", Matrix(26)));
     ASSERT_TRUE(m.list);
     int rows = 0, columns = 0;
     EXPECT_EQ(MatrixCells(m.list, &rows, &columns), (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -158,19 +150,16 @@ TEST(CsvImport, MatrixTrimsEmptyEdgesButNotHoles)
     EXPECT_EQ(columns, 2);
     EXPECT_EQ(Name(Leaves(m.list)[0], 0, 10), "MAT_Z");
 
-    Imported hole;
-    hole.list = ImportCsvBytes("1,2,3\r4,,6\r", Matrix());
+    ListOwner hole(ImportCsvBytes("1,2,3\r4,,6\r", Matrix()));
     EXPECT_FALSE(hole.list);
-    Imported ragged;
-    ragged.list = ImportCsvBytes("1,2,3\r4,5\r", Matrix());
+    ListOwner ragged(ImportCsvBytes("1,2,3\r4,5\r", Matrix()));
     EXPECT_FALSE(ragged.list);
     ASSERT_EQ(messages.Records().size(), 2u);
     EXPECT_EQ(messages.Records()[0].text, CsvError(2, 2));
     EXPECT_EQ(messages.Records()[1].text, CsvError(2, 3));
 
     // Only separators: nothing to make and nothing to say.
-    Imported none;
-    none.list = ImportCsvBytes(",,\r,\r", Matrix());
+    ListOwner none(ImportCsvBytes(",,\r,\r", Matrix()));
     EXPECT_FALSE(none.list);
     EXPECT_EQ(messages.Records().size(), 2u);
 }
@@ -178,8 +167,7 @@ TEST(CsvImport, MatrixTrimsEmptyEdgesButNotHoles)
 TEST(CsvImport, ListFileTakesOneListPerColumn)
 {
     CMessageRecorder messages;
-    Imported f;
-    f.list = ImportCsvBytes("1,2,,4\r3\r5,,,\r", ListFile(4));
+    ListOwner f(ImportCsvBytes("1,2,,4\r3\r5,,,\r", ListFile(4)));
     ASSERT_TRUE(f.list);
     std::vector<CTelvaObject*> leaves = Leaves(f.list);
     ASSERT_EQ(leaves.size(), 1u);
@@ -196,8 +184,7 @@ TEST(CsvImport, ListFileTakesOneListPerColumn)
     EXPECT_TRUE(messages.Records().empty());
 
     // A list may not have a hole above its last value.
-    Imported hole;
-    hole.list = ImportCsvBytes("1\r\r3\r", List());
+    ListOwner hole(ImportCsvBytes("1\r\r3\r", List()));
     EXPECT_FALSE(hole.list);
     ASSERT_EQ(messages.Records().size(), 1u);
     EXPECT_EQ(messages.Records()[0].text, CsvError(2));
@@ -210,11 +197,9 @@ TEST(CsvImport, LimitsOfRowsColumnsAndCells)
     for (int i = 0; i < 255; ++i)
         rows255 += "1\r";
     rows256 = rows255 + "\r\r2\r";
-    Imported ok;
-    ok.list = ImportCsvBytes(rows255 + "\r\r\r", List());
+    ListOwner ok(ImportCsvBytes(rows255 + "\r\r\r", List()));
     ASSERT_TRUE(ok.list);
-    Imported tooMany;
-    tooMany.list = ImportCsvBytes(rows256, List());
+    ListOwner tooMany(ImportCsvBytes(rows256, List()));
     EXPECT_FALSE(tooMany.list);
 
     // 107 x 68 = 7276 cells fit, 7277 do not.
@@ -227,11 +212,9 @@ TEST(CsvImport, LimitsOfRowsColumnsAndCells)
             text += row + "\n";
         return text;
     };
-    Imported fits;
-    fits.list = ImportCsvBytes(grid(107, 68), Matrix());
+    ListOwner fits(ImportCsvBytes(grid(107, 68), Matrix()));
     EXPECT_TRUE(fits.list);
-    Imported large;
-    large.list = ImportCsvBytes(grid(41, 178), Matrix()); // 7298
+    ListOwner large(ImportCsvBytes(grid(41, 178), Matrix())); // 7298
     EXPECT_FALSE(large.list);
     std::vector<long> ids = messages.Ids();
     ASSERT_EQ(ids.size(), 2u);
@@ -269,16 +252,14 @@ TEST(CsvImport, BadFilesGiveTheirErrorAndNoDocument)
     };
     for (const Case& c : cases) {
         CMessageRecorder messages;
-        Imported result;
-        result.list = ImportCsvBytes(c.text, c.target);
+        ListOwner result(ImportCsvBytes(c.text, c.target));
         EXPECT_FALSE(result.list);
         ASSERT_EQ(messages.Records().size(), 1u) << c.error;
         EXPECT_EQ(messages.Records()[0].text, c.error);
     }
     // Wide rows are fine for a list, which takes the first column only.
     CMessageRecorder messages;
-    Imported list;
-    list.list = ImportCsvBytes(wide + "\r" + wide, List());
+    ListOwner list(ImportCsvBytes(wide + "\r" + wide, List()));
     ASSERT_TRUE(list.list);
     auto* l = dynamic_cast<CTlv5List*>(Leaves(list.list)[0]);
     ASSERT_TRUE(l);
@@ -290,16 +271,14 @@ TEST(CsvImport, FromAFile)
     CMessageRecorder messages;
     CTempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.File("m.csv"), "1.5,2\r\n-3,=1/3\r\n"));
-    Imported m;
-    m.list = ImportCsvFile(dir.File("m.csv"), Matrix(2));
+    ListOwner m(ImportCsvFile(dir.File("m.csv"), Matrix(2)));
     ASSERT_TRUE(m.list);
     int rows = 0, columns = 0;
     EXPECT_EQ(MatrixCells(m.list, &rows, &columns), (std::vector<std::string>{"1.5", "2", "-3", "=1/3"}));
     for (CTelvaObject* item : *m.list)
         EXPECT_EQ(item->GetFamily(), 5);
 
-    Imported missing;
-    missing.list = ImportCsvFile(dir.File("none.csv"), Matrix());
+    ListOwner missing(ImportCsvFile(dir.File("none.csv"), Matrix()));
     EXPECT_FALSE(missing.list);
     EXPECT_EQ(messages.Ids(), (std::vector<long>{6000}));
 }
@@ -312,8 +291,7 @@ namespace {
 TEST(CsvImport, FixtureFiles)
 {
     CMessageRecorder messages;
-    Imported lists;
-    lists.list = ImportCsvFile(std::string(VX380_TEST_DATA) + "/csv/spreadsheet-lists.csv", ListFile(5));
+    ListOwner lists(ImportCsvFile(std::string(VX380_TEST_DATA) + "/csv/spreadsheet-lists.csv", ListFile(5)));
     ASSERT_TRUE(lists.list);
     auto* l = dynamic_cast<CTlv5List*>(Leaves(lists.list)[0]);
     ASSERT_TRUE(l);
@@ -323,8 +301,7 @@ TEST(CsvImport, FixtureFiles)
     EXPECT_EQ(ListCells(l, 2), (std::vector<std::string>{"1E-05", "6", "9"}));
     EXPECT_EQ(Name(l, 2, 10), "5LIST3");
 
-    Imported matrix;
-    matrix.list = ImportCsvFile(std::string(VX380_TEST_DATA) + "/csv/exported-matrix.csv", Matrix(3));
+    ListOwner matrix(ImportCsvFile(std::string(VX380_TEST_DATA) + "/csv/exported-matrix.csv", Matrix(3)));
     ASSERT_TRUE(matrix.list);
     int rows = 0, columns = 0;
     EXPECT_EQ(MatrixCells(matrix.list, &rows, &columns), (std::vector<std::string>{"1.5", "2", "3", "=1+1/2"}));

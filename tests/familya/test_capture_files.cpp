@@ -97,12 +97,10 @@ TEST(CaptureToFiles, EverySavedFormatShowsTheScreenAsTheCalculatorShowedIt)
         sim.Request().SendPacket(header).ExpectByte(0x06).SendPacket(ScreenBytes(reversed)).ExpectByte(0x06);
         CMessageRecorder messages;
         CTestProgress progress;
-        CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(sim.Start());
         CDibBlock bitmap;
-        ASSERT_TRUE(CaptureTransfer(link, &bitmap));
-        ASSERT_TRUE(sim.Finish()) << sim.Failure();
+        SimRun run = CaptureFromSim(sim, &progress, &bitmap);
+        ASSERT_TRUE(run.ok);
+        ASSERT_TRUE(run.finished) << sim.Failure();
         EXPECT_TRUE(messages.Records().empty());
         EXPECT_EQ(progress.high, static_cast<uint32_t>(kRows * kColumns / 8));
 
@@ -170,12 +168,10 @@ TEST(CaptureToFiles, AColourScreenKeepsItsColoursInEveryFormat)
     }
     CMessageRecorder messages;
     CTestProgress progress;
-    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
-    FastTimings(link);
-    ASSERT_TRUE(sim.Start());
     CDibBlock bitmap;
-    ASSERT_TRUE(CaptureTransfer(link, &bitmap));
-    ASSERT_TRUE(sim.Finish()) << sim.Failure();
+    SimRun run = CaptureFromSim(sim, &progress, &bitmap);
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.finished) << sim.Failure();
     EXPECT_TRUE(messages.Records().empty());
     EXPECT_EQ(progress.high, 3u * (kRows * kColumns / 8 + 1));
 

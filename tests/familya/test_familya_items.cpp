@@ -190,7 +190,7 @@ TEST(FamilyAPrograms, OneProgramAndItsEmptyForms)
     EXPECT_STREQ(program->GetClassName(), "CTlv4ProgramFile");
     EXPECT_EQ(Field(program, 0, 0, 6), std::string("TXT\0PG", 6));
     EXPECT_EQ(Field(program, 0, 6, 4), Big(6, 4));
-    EXPECT_EQ(Field(program, 0, 10, 8), NameField(kProg + "0", 8));
+    EXPECT_EQ(Field(program, 0, 10, 8), Name(kProg + "0", 8));
     EXPECT_EQ(BlockBytes(program, 0), data);
 
     // A length field of 0 or 2 announces no data packet: the file ends
@@ -223,7 +223,7 @@ TEST(FamilyAPrograms, AllThirtyEightProgramsWithTheirSuffixes)
     const char* suffixes[] = {"0", "9", "A", "Z", "RR", "TH"};
     const int indices[] = {0, 9, 10, 35, 36, 37};
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(Field(programs, indices[k], 10, 8), NameField(kProg + suffixes[k], 8)) << indices[k];
+        EXPECT_EQ(Field(programs, indices[k], 10, 8), Name(kProg + suffixes[k], 8)) << indices[k];
     EXPECT_EQ(BlockBytes(programs, 0), "\xFF");
     EXPECT_EQ(BlockBytes(programs, 1), "b\xFF");
     EXPECT_EQ(BlockBytes(programs, 37), "l\xFF");
@@ -248,18 +248,18 @@ TEST(FamilyAPrograms, AllThirtyEightProgramsWithTheirSuffixes)
 TEST(FamilyAPrograms, EditorProgramsTakeNamesAndPasswordsFromTheirHeaders)
 {
     auto editor = [](const char* code, const std::string& name, const std::string& password, uint32_t length) {
-        return Header(code, {{2, Big(length + 2, 3)}, {7, NameField(name, 8)}, {19, NameField(password, 8)}});
+        return Header(code, {{2, Big(length + 2, 3)}, {7, Name(name, 8)}, {19, Name(password, 8)}});
     };
     ListHolder one;
     one.list = ReadStream(Frame(editor("EN", "ALPHA", "SECRET", 2)) + Frame("\x41\xFF"));
     ASSERT_TRUE(one.Only());
-    EXPECT_EQ(Field(one.Only(), 0, 10, 8), NameField("ALPHA", 8));
+    EXPECT_EQ(Field(one.Only(), 0, 10, 8), Name("ALPHA", 8));
     EXPECT_EQ(Field(one.Only(), 0, 26, 8), std::string(8, '\xFF'));
 
     ListHolder protectedOne;
     protectedOne.list = ReadStream(Frame(editor("EP", "BETA", "PW", 1)) + Frame("\xFF"));
     ASSERT_TRUE(protectedOne.Only());
-    EXPECT_EQ(Field(protectedOne.Only(), 0, 26, 8), NameField("PW", 8));
+    EXPECT_EQ(Field(protectedOne.Only(), 0, 26, 8), Name("PW", 8));
 
     // All programs: one family B header per wire header but the end header.
     std::string stream = Frame(editor("FP", "ONE", "P1", 2)) + Frame("\x31\xFF") +
@@ -269,8 +269,8 @@ TEST(FamilyAPrograms, EditorProgramsTakeNamesAndPasswordsFromTheirHeaders)
     CTelvaObject* programs = all.Only();
     ASSERT_TRUE(programs);
     ASSERT_EQ(programs->GetHeaderCount(), 2);
-    EXPECT_EQ(Field(programs, 1, 10, 8), NameField("TWO", 8));
-    EXPECT_EQ(Field(programs, 1, 26, 8), NameField("P2", 8));
+    EXPECT_EQ(Field(programs, 1, 10, 8), Name("TWO", 8));
+    EXPECT_EQ(Field(programs, 1, 26, 8), Name("P2", 8));
     EXPECT_EQ(BlockBytes(programs, 1), "\x32\x32\xFF");
 }
 
@@ -291,7 +291,7 @@ TEST(FamilyAFunctions, FunctionMemoriesAreSplitByTheHeaderSizes)
     ASSERT_TRUE(memories);
     EXPECT_STREQ(memories->GetClassName(), "CTlv4FunctionMemory");
     ASSERT_EQ(memories->GetHeaderCount(), 6);
-    EXPECT_EQ(Field(memories, 5, 10, 8), NameField("f6", 8));
+    EXPECT_EQ(Field(memories, 5, 10, 8), Name("f6", 8));
     EXPECT_EQ(BlockBytes(memories, 0), "11\xFF");
     EXPECT_EQ(BlockBytes(memories, 1), "\xFF");
     EXPECT_EQ(BlockBytes(memories, 2), "333\xFF");
@@ -300,7 +300,7 @@ TEST(FamilyAFunctions, FunctionMemoriesAreSplitByTheHeaderSizes)
     one.list = ReadStream(Frame(Header("F1", {{2, Big(4, 3)}})) + Frame("X\xFF"));
     ASSERT_TRUE(one.Only());
     EXPECT_EQ(Field(one.Only(), 0, 0, 6), std::string("TXT\0FM", 6));
-    EXPECT_EQ(Field(one.Only(), 0, 10, 8), NameField("f1", 8));
+    EXPECT_EQ(Field(one.Only(), 0, 10, 8), Name("f1", 8));
 
     CMessageRecorder messages;
     ListHolder bad;
@@ -335,14 +335,14 @@ TEST(FamilyAFunctions, GraphFunctionsAreNamedByTypeAndStopAtTwenty)
     EXPECT_STREQ(functions->GetClassName(), "CTlv4GraphFunction");
     ASSERT_EQ(functions->GetHeaderCount(), 4);
     EXPECT_EQ(Field(functions, 0, 0, 6), std::string("FNC\0GF", 6));
-    EXPECT_EQ(Field(functions, 0, 10, 8), NameField("r1", 7) + "=");
+    EXPECT_EQ(Field(functions, 0, 10, 8), Name("r1", 7) + "=");
     EXPECT_EQ(Field(functions, 0, 18, 8), "Y=Data\xFF\xFF");
     EXPECT_EQ(Field(functions, 0, 26, 18), "GRGNSLGTGNNS" + std::string(6, '\xFF'));
-    EXPECT_EQ(Field(functions, 1, 10, 8), NameField("Y2", 7) + "\x12");
+    EXPECT_EQ(Field(functions, 1, 10, 8), Name("Y2", 7) + "\x12");
     EXPECT_EQ(Field(functions, 1, 26, 12), "GRORNS" + std::string(6, '\xFF'));
-    EXPECT_EQ(Field(functions, 2, 10, 8), NameField("3", 7) + "\xFF");
+    EXPECT_EQ(Field(functions, 2, 10, 8), Name("3", 7) + "\xFF");
     EXPECT_EQ(Field(functions, 2, 26, 6), "GRBLNS");
-    EXPECT_EQ(Field(functions, 3, 10, 8), NameField("Y4", 7) + "=");
+    EXPECT_EQ(Field(functions, 3, 10, 8), Name("Y4", 7) + "=");
     EXPECT_EQ(Field(functions, 0, 6, 4), Big(4, 4));
     EXPECT_EQ(BlockBytes(functions, 1), "B\xFF");
 
@@ -357,8 +357,8 @@ TEST(FamilyAFunctions, GraphFunctionsAreNamedByTypeAndStopAtTwenty)
     CTelvaObject* dyn = OnlyChild(dynamic.Only());
     ASSERT_TRUE(dyn);
     ASSERT_EQ(dyn->GetHeaderCount(), 20);
-    EXPECT_EQ(Field(dyn, 0, 10, 8), NameField("Y1", 7) + "=");
-    EXPECT_EQ(Field(dyn, 19, 10, 8), NameField("Y20", 7) + "=");
+    EXPECT_EQ(Field(dyn, 0, 10, 8), Name("Y1", 7) + "=");
+    EXPECT_EQ(Field(dyn, 19, 10, 8), Name("Y20", 7) + "=");
     EXPECT_EQ(Field(dyn, 19, 26, 6), "GYBLNS");
     EXPECT_EQ(BlockBytes(dyn, 19), "t\xFF");
 
@@ -376,7 +376,7 @@ TEST(FamilyAFunctions, GraphFunctionsAreNamedByTypeAndStopAtTwenty)
     ASSERT_TRUE(g1.Only());
     CTelvaObject* f = OnlyChild(g1.Only());
     ASSERT_TRUE(f);
-    EXPECT_EQ(Field(f, 0, 10, 8), NameField("Y1", 7) + "=");
+    EXPECT_EQ(Field(f, 0, 10, 8), Name("Y1", 7) + "=");
     EXPECT_EQ(Field(f, 0, 26, 12), "GRORNSGTORSL");
 }
 
@@ -393,11 +393,11 @@ TEST(FamilyAValues, VariablesAreThePacketsThatAreNoEndPackets)
     ASSERT_TRUE(vars);
     EXPECT_STREQ(vars->GetClassName(), "CTlv4VariableMemory");
     ASSERT_EQ(vars->GetHeaderCount(), 28);
-    EXPECT_EQ(Field(vars, 0, 0, 28), std::string("VAL\0VM", 6) + Big(1, 2) + Big(1, 2) + NameField("\xCD", 8) +
-                                         NameField("Variable", 8) + "R\x0A");
-    EXPECT_EQ(Field(vars, 1, 10, 8), NameField("\xCE", 8));
-    EXPECT_EQ(Field(vars, 2, 10, 8), NameField("A", 8));
-    EXPECT_EQ(Field(vars, 27, 10, 8), NameField("Z", 8));
+    EXPECT_EQ(Field(vars, 0, 0, 28), std::string("VAL\0VM", 6) + Big(1, 2) + Big(1, 2) + Name("\xCD", 8) +
+                                         Name("Variable", 8) + "R\x0A");
+    EXPECT_EQ(Field(vars, 1, 10, 8), Name("\xCE", 8));
+    EXPECT_EQ(Field(vars, 2, 10, 8), Name("A", 8));
+    EXPECT_EQ(Field(vars, 27, 10, 8), Name("Z", 8));
     EXPECT_EQ(BlockBytes(vars, 5), ElementOf(1, 1, Converted(ShortNumber(5))));
 
     // Complex variables of 10-byte numbers; the count says 5 but only
@@ -452,7 +452,7 @@ TEST(FamilyAValues, MatricesTakeRowsFromByteFiveAndPositionsFromTheirPackets)
     CTelvaObject* matrix = m1.Only();
     ASSERT_TRUE(matrix);
     EXPECT_STREQ(matrix->GetClassName(), "CTlv4Matrix");
-    EXPECT_EQ(Field(matrix, 0, 6, 20), Big(2, 2) + Big(3, 2) + NameField("Mat A", 8) + std::string(8, '\xFF'));
+    EXPECT_EQ(Field(matrix, 0, 6, 20), Big(2, 2) + Big(3, 2) + Name("Mat A", 8) + std::string(8, '\xFF'));
     ASSERT_EQ(matrix->GetDataBlockCount(), 6);
     EXPECT_EQ(BlockBytes(matrix, 1), ElementOf(2, 1, Converted(ShortNumber(1))));
     EXPECT_EQ(BlockBytes(matrix, 2), ElementOf(1, 2, Converted(ShortNumber(2))));
@@ -481,7 +481,7 @@ TEST(FamilyAValues, AllMatricesAreMatAToMatZ)
     CTelvaObject* matrices = two.Only();
     ASSERT_TRUE(matrices);
     ASSERT_EQ(matrices->GetHeaderCount(), 2);
-    EXPECT_EQ(Field(matrices, 1, 6, 12), Big(2, 2) + Big(1, 2) + NameField("Mat B", 8));
+    EXPECT_EQ(Field(matrices, 1, 6, 12), Big(2, 2) + Big(1, 2) + Name("Mat B", 8));
     EXPECT_EQ(matrices->GetDataBlockCount(), 4);
     EXPECT_EQ(BlockBytes(matrices, 3), ElementOf(2, 1, LongNumber(21)));
 
@@ -506,9 +506,9 @@ TEST(FamilyAValues, StatisticsListsHoldAtMost255Elements)
     ASSERT_TRUE(lists);
     EXPECT_STREQ(lists->GetClassName(), "CTlv4List");
     ASSERT_EQ(lists->GetHeaderCount(), 2);
-    EXPECT_EQ(Field(lists, 0, 6, 28), Big(255, 2) + Big(1, 2) + NameField("List 1", 8) + std::string(8, '\xFF') +
+    EXPECT_EQ(Field(lists, 0, 6, 28), Big(255, 2) + Big(1, 2) + Name("List 1", 8) + std::string(8, '\xFF') +
                                           "R\x0A" + std::string(6, '\xFF'));
-    EXPECT_EQ(Field(lists, 1, 10, 8), NameField("List 2", 8));
+    EXPECT_EQ(Field(lists, 1, 10, 8), Name("List 2", 8));
     ASSERT_EQ(lists->GetDataBlockCount(), 510);
     EXPECT_EQ(BlockBytes(lists, 254), ElementOf(255, 1, Converted(ShortNumber(254))));
     EXPECT_EQ(BlockBytes(lists, 255 + 3), ElementOf(4, 1, Converted(ShortNumber(4))));
@@ -521,8 +521,8 @@ TEST(FamilyAValues, StatisticsListsHoldAtMost255Elements)
     reg.list = ReadStream(sr);
     ASSERT_TRUE(reg.Only());
     ASSERT_EQ(reg.Only()->GetHeaderCount(), 3);
-    EXPECT_EQ(Field(reg.Only(), 0, 6, 12), Big(2, 2) + Big(1, 2) + NameField("List 3", 8));
-    EXPECT_EQ(Field(reg.Only(), 2, 10, 8), NameField("List 5", 8));
+    EXPECT_EQ(Field(reg.Only(), 0, 6, 12), Big(2, 2) + Big(1, 2) + Name("List 3", 8));
+    EXPECT_EQ(Field(reg.Only(), 2, 10, 8), Name("List 5", 8));
     EXPECT_EQ(BlockBytes(reg.Only(), 5), ElementOf(2, 1, LongNumber(12)));
 }
 
@@ -540,10 +540,10 @@ TEST(FamilyAValues, ViewWindowReadsNineNumbersOfEitherForm)
         EXPECT_STREQ(window->GetClassName(), "CTlv4ViewWindow");
         ASSERT_EQ(window->GetHeaderCount(), 9);
         EXPECT_EQ(Field(window, 0, 0, 6), std::string("VAL\0WD", 6));
-        EXPECT_EQ(Field(window, 0, 10, 16), NameField("Xmin", 8) + NameField("V\x99Win1", 8));
-        EXPECT_EQ(Field(window, 5, 10, 8), NameField("Yscl", 8));
-        EXPECT_EQ(Field(window, 6, 10, 8), NameField("T\xCEmin", 8));
-        EXPECT_EQ(Field(window, 8, 10, 8), NameField("T\xCEptch", 8));
+        EXPECT_EQ(Field(window, 0, 10, 16), Name("Xmin", 8) + Name("V\x99Win1", 8));
+        EXPECT_EQ(Field(window, 5, 10, 8), Name("Yscl", 8));
+        EXPECT_EQ(Field(window, 6, 10, 8), Name("T\xCEmin", 8));
+        EXPECT_EQ(Field(window, 8, 10, 8), Name("T\xCEptch", 8));
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(BlockBytes(window, i), ElementOf(1, 1, Number(r8, static_cast<uint8_t>(30 + i)))) << i;
     }
@@ -558,7 +558,7 @@ TEST(FamilyAValues, GraphFactorAndEquations)
     CTelvaObject* factor = OnlyChild(gf.Only());
     ASSERT_TRUE(factor);
     EXPECT_STREQ(factor->GetClassName(), "CTlv4GraphFactor");
-    EXPECT_EQ(Field(factor, 1, 10, 16), NameField("Yfct", 8) + NameField("Y=Data", 8));
+    EXPECT_EQ(Field(factor, 1, 10, 16), Name("Yfct", 8) + Name("Y=Data", 8));
     EXPECT_EQ(BlockBytes(factor, 1), ElementOf(1, 1, LongNumber(8)));
 
     // Polynomial of degree 2: three coefficients; of count 0: none.
@@ -569,7 +569,7 @@ TEST(FamilyAValues, GraphFactorAndEquations)
     CTelvaObject* poly = OnlyChild(pd.Only());
     ASSERT_TRUE(poly);
     EXPECT_STREQ(poly->GetClassName(), "CTlv4PolynomialEquation");
-    EXPECT_EQ(Field(poly, 0, 6, 20), Big(1, 2) + Big(3, 2) + NameField("Mat Poly", 8) + NameField("Equation", 8));
+    EXPECT_EQ(Field(poly, 0, 6, 20), Big(1, 2) + Big(3, 2) + Name("Mat Poly", 8) + Name("Equation", 8));
     EXPECT_EQ(BlockBytes(poly, 2), ElementOf(1, 3, Converted(ShortNumber(3))));
 
     ListHolder none;
@@ -590,7 +590,7 @@ TEST(FamilyAValues, GraphFactorAndEquations)
     CTelvaObject* equation = OnlyChild(simul.Only());
     ASSERT_TRUE(equation);
     EXPECT_STREQ(equation->GetClassName(), "CTlv4SimultaneousEquation");
-    EXPECT_EQ(Field(equation, 0, 6, 20), Big(2, 2) + Big(3, 2) + NameField("Mat Siml", 8) + NameField("Equation", 8));
+    EXPECT_EQ(Field(equation, 0, 6, 20), Big(2, 2) + Big(3, 2) + Name("Mat Siml", 8) + Name("Equation", 8));
     EXPECT_EQ(BlockBytes(equation, 5), ElementOf(2, 3, LongNumber(23)));
 }
 
@@ -609,12 +609,12 @@ TEST(FamilyATables, TableFunctionAndRecursionTable)
     CTelvaObject* range = ChildOfClass(table.Only(), "CTlv4TableRange");
     ASSERT_TRUE(function);
     ASSERT_TRUE(range);
-    EXPECT_EQ(Field(function, 0, 10, 22), NameField("Y1", 7) + "=" + NameField("Y=Data", 8) + "GTBLNS");
+    EXPECT_EQ(Field(function, 0, 10, 22), Name("Y1", 7) + "=" + Name("Y=Data", 8) + "GTBLNS");
     // The formula came without its end byte; the family B form has one.
     EXPECT_EQ(BlockBytes(function, 0), "X^2\xFF");
     EXPECT_EQ(Field(function, 0, 6, 4), Big(6, 4));
     ASSERT_EQ(range->GetHeaderCount(), 3);
-    EXPECT_EQ(Field(range, 2, 10, 16), NameField("F pitch", 8) + NameField("Y=Data", 8));
+    EXPECT_EQ(Field(range, 2, 10, 16), Name("F pitch", 8) + Name("Y=Data", 8));
     EXPECT_EQ(BlockBytes(range, 2), ElementOf(1, 1, LongNumber(42)));
 
     // "RT" of every kind: the function name and the range headers.
@@ -643,11 +643,11 @@ TEST(FamilyATables, TableFunctionAndRecursionTable)
         CTelvaObject* r = ChildOfClass(rec.Only(), "CTlv4RecursionRange");
         ASSERT_TRUE(f && r) << c.kind;
         EXPECT_EQ(Field(f, 0, 0, 6), std::string("FNC\0RF", 6));
-        EXPECT_EQ(Field(f, 0, 10, 8), NameField(c.name, 7) + "=") << c.kind;
+        EXPECT_EQ(Field(f, 0, 10, 8), Name(c.name, 7) + "=") << c.kind;
         EXPECT_EQ(Field(f, 0, 26, 6), "RTBLNS");
         ASSERT_EQ(r->GetHeaderCount(), static_cast<int>(c.ranges.size())) << c.kind;
         for (size_t i = 0; i < c.ranges.size(); ++i) {
-            EXPECT_EQ(Field(r, static_cast<int>(i), 10, 8), NameField(c.ranges[i], 8)) << c.kind;
+            EXPECT_EQ(Field(r, static_cast<int>(i), 10, 8), Name(c.ranges[i], 8)) << c.kind;
             EXPECT_EQ(BlockBytes(r, static_cast<int>(i)),
                       ElementOf(1, 1, Converted(ShortNumber(static_cast<uint8_t>(60 + i)))));
         }
@@ -685,9 +685,9 @@ TEST(FamilyATables, AllTableFunctionsRunThroughThreePhases)
     CTelvaObject* range = ChildOfClass(gp.Only(), "CTlv4TableRange");
     ASSERT_TRUE(functions && range);
     ASSERT_EQ(functions->GetHeaderCount(), 2);
-    EXPECT_EQ(Field(functions, 0, 10, 8), NameField("Y1", 7) + "=");
+    EXPECT_EQ(Field(functions, 0, 10, 8), Name("Y1", 7) + "=");
     EXPECT_EQ(Field(functions, 0, 26, 12), "GRGNSLGTGNSL");
-    EXPECT_EQ(Field(functions, 1, 10, 8), NameField("f2", 7) + "=");
+    EXPECT_EQ(Field(functions, 1, 10, 8), Name("f2", 7) + "=");
     EXPECT_EQ(Field(functions, 1, 26, 12), "GRORNSGTORSL");
     EXPECT_EQ(BlockBytes(functions, 1), "B\xFF");
     ASSERT_EQ(range->GetHeaderCount(), 3);
@@ -721,7 +721,7 @@ TEST(FamilyATables, AnEmptyFormulaLeavesTheRangeAndRowsInTheirPlaces)
     ASSERT_TRUE(f && r);
     EXPECT_EQ(BlockBytes(f, 0), "\xFF");
     ASSERT_EQ(r->GetHeaderCount(), 3);
-    EXPECT_EQ(Field(r, 2, 10, 8), NameField("a1", 8));
+    EXPECT_EQ(Field(r, 2, 10, 8), Name("a1", 8));
     EXPECT_EQ(BlockBytes(r, 2), ElementOf(1, 1, Converted(ShortNumber(62))));
 }
 

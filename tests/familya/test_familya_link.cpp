@@ -14,24 +14,7 @@
 
 namespace {
 
-struct FamilyALinkTest : ::testing::Test {
-    void SetUp() override { ASSERT_TRUE(sim.OpenPty()); }
-    void TearDown() override
-    {
-        if (list)
-            DestroyList(list);
-    }
-
-    bool Receive()
-    {
-        CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
-        FastTimings(link);
-        EXPECT_TRUE(sim.Start());
-        bool ok = ReceiveTransfer(link, &list);
-        finished = sim.Finish();
-        return ok;
-    }
-
+struct FamilyALinkTest : SimLinkTest {
     // Header and packets the calculator sends, each answered 0x06.
     void Send(const std::string& header, const std::vector<std::string>& packets)
     {
@@ -39,12 +22,6 @@ struct FamilyALinkTest : ::testing::Test {
         for (const std::string& p : packets)
             sim.SendPacket(p).ExpectByte(0x06);
     }
-
-    CMessageRecorder messages;
-    CCalcSimulator sim;
-    CTestProgress progress;
-    CItemList* list = nullptr;
-    bool finished = false;
 };
 
 std::string MatrixElement(int column, int row, uint8_t seed)
@@ -73,7 +50,7 @@ TEST_F(FamilyALinkTest, MatrixOfTwoByThreeTakesSevenPacketsTheLastTheEndPacket)
     CTelvaObject* matrix = list->front();
     EXPECT_STREQ(matrix->GetClassName(), "CTlv4Matrix");
     EXPECT_EQ(matrix->GetDataBlockCount(), 6);
-    EXPECT_EQ(fa::Field(matrix, 0, 6, 4), fa::Big(2, 2) + fa::Big(3, 2));
+    EXPECT_EQ(fa::Field(matrix, 0, 6, 4), Big(2, 2) + Big(3, 2));
     // The progress runs over the expected size: 7 packets of 14 bytes.
     EXPECT_EQ(progress.high, 7u * 14);
 }
@@ -82,7 +59,7 @@ TEST_F(FamilyALinkTest, ProgramOfLengthZeroExpectsNoDataPacket)
 {
     // Nothing follows the header; waiting for a packet would hang until
     // the time-out.
-    sim.Request().SendPacket(fa::Header("P1", {{2, fa::Big(0, 3)}})).ExpectByte(0x06);
+    sim.Request().SendPacket(fa::Header("P1", {{2, Big(0, 3)}})).ExpectByte(0x06);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x13\x06");
@@ -97,7 +74,7 @@ TEST_F(FamilyALinkTest, DisplayMemoryArrivesButBringsNothing)
     for (int i = 0; i < 3; ++i)
         packets.push_back(fa::Byte(0) + fa::Byte(0) + fa::ShortNumber(static_cast<uint8_t>(i)));
     sim.Request();
-    Send(fa::Header("DM", {{2, "R8"}, {4, fa::Big(3, 2)}}), packets);
+    Send(fa::Header("DM", {{2, "R8"}, {4, Big(3, 2)}}), packets);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
     EXPECT_EQ(sim.Received(), "\x13" + std::string(4, '\x06'));
@@ -110,8 +87,8 @@ TEST_F(FamilyALinkTest, DisplayMemoryArrivesButBringsNothing)
 TEST_F(FamilyALinkTest, HeadersUntilTheEndHeaderAreAnsweredOneByOne)
 {
     sim.Request();
-    Send(fa::Header("FN", {{2, fa::Big(4, 3)}, {7, Name("ONE", 8)}}), {"\x31\xFF"});
-    Send(fa::Header("FN", {{2, fa::Big(3, 3)}, {7, Name("TWO", 8)}}), {"\xFF"});
+    Send(fa::Header("FN", {{2, Big(4, 3)}, {7, Name("ONE", 8)}}), {"\x31\xFF"});
+    Send(fa::Header("FN", {{2, Big(3, 3)}, {7, Name("TWO", 8)}}), {"\xFF"});
     sim.SendPacket(fa::End(38)).ExpectByte(0x06);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
@@ -127,8 +104,8 @@ TEST_F(FamilyALinkTest, AFormulaThatLooksLikeAnEndPacketDoesNotStopTheTransfer)
     // "Y1=f4" travels as 0x17, 0xFF; the calculator goes on with the next
     // function and expects every header and packet answered.
     sim.Request();
-    Send(fa::Header("GA", {{2, fa::Big(4, 3)}}), {"\x17\xFF"});
-    Send(fa::Header("GA", {{2, fa::Big(4, 3)}}), {"X\xFF"});
+    Send(fa::Header("GA", {{2, Big(4, 3)}}), {"\x17\xFF"});
+    Send(fa::Header("GA", {{2, Big(4, 3)}}), {"X\xFF"});
     sim.SendPacket(fa::End(38)).ExpectByte(0x06);
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(finished) << sim.Failure();
@@ -146,7 +123,7 @@ TEST_F(FamilyALinkTest, TransferOfAllWithItsMembers)
     const std::string alEnd = "\x17\x17" + std::string(36, '\xFF');
     sim.Request();
     Send(fa::Header("AL"), {});
-    Send(fa::Header("P1", {{2, fa::Big(4, 3)}}), {"\x41\xFF"});
+    Send(fa::Header("P1", {{2, Big(4, 3)}}), {"\x41\xFF"});
     Send(fa::Header("M1", {{4, fa::Byte(1)}, {5, fa::Byte(1)}}), {MatrixElement(1, 1, 5), fa::End(14)});
     Send(fa::Header("BU", {{2, "TYPEA01"}}), {std::string(8128, '\x5A')});
     sim.SendPacket(alEnd).ExpectByte(0x06);
@@ -171,10 +148,10 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
         long message;
         const char* why;
     } cases[] = {
-        {[](CCalcSimulator& p) { p.SendPacket(fa::Header("AM", {{4, fa::Big(16001, 2)}})).ExpectByte(0x06); },
+        {[](CCalcSimulator& p) { p.SendPacket(fa::Header("AM", {{4, Big(16001, 2)}})).ExpectByte(0x06); },
          0x24, 6023, "16001 variables announced"},
         {[&](CCalcSimulator& p) {
-             p.SendPacket(fa::Header("AM", {{2, "R8"}, {4, fa::Big(29, 2)}})).ExpectByte(0x06);
+             p.SendPacket(fa::Header("AM", {{2, "R8"}, {4, Big(29, 2)}})).ExpectByte(0x06);
              for (int i = 0; i < 29; ++i)
                  p.SendPacket(element(i)).ExpectByte(0x06);
          },
@@ -193,7 +170,7 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
          },
          0x22, 6024, "a member of no known code"},
         {[](CCalcSimulator& p) {
-             p.SendPacket(fa::Header("F6", {{2, fa::Big(5, 3)}, {7, fa::Big(1, 2) + fa::Big(1, 2)}}))
+             p.SendPacket(fa::Header("F6", {{2, Big(5, 3)}, {7, Big(1, 2) + Big(1, 2)}}))
                  .ExpectByte(0x06);
          },
          0x22, 6024, "function sizes that do not fill the packet"},
@@ -204,15 +181,7 @@ TEST_F(FamilyALinkTest, RefusalsOnTheLink)
         peer.Request();
         c.script(peer);
         peer.ExpectByte(c.answer);
-        CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
-        CItemList* got = nullptr;
-        EXPECT_FALSE(ReceiveTransfer(link, &got)) << c.why;
-        EXPECT_EQ(got, nullptr);
-        EXPECT_TRUE(peer.Finish()) << c.why << ": " << peer.Failure();
-        EXPECT_EQ(recorder.Ids(), std::vector<long>{c.message}) << c.why;
+        EXPECT_EQ(RefusedReceive(peer, &progress, c.why), std::vector<long>{c.message}) << c.why;
     }
 }
 
@@ -222,12 +191,10 @@ TEST_F(FamilyALinkTest, CaptureOfAScreenWithoutRowsIsRefused)
         .SendPacket(fa::Header("DD", {{2, fa::Byte(0)}, {3, fa::Byte(128)}, {4, fa::Byte(0)}, {5, "R"}}))
         .ExpectByte(0x06)
         .ExpectByte(0x22);
-    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
-    FastTimings(link);
-    ASSERT_TRUE(sim.Start());
     CDibBlock bitmap;
-    EXPECT_FALSE(CaptureTransfer(link, &bitmap));
+    SimRun run = CaptureFromSim(sim, &progress, &bitmap);
+    EXPECT_FALSE(run.ok);
     EXPECT_TRUE(bitmap.empty());
-    EXPECT_TRUE(sim.Finish()) << sim.Failure();
+    EXPECT_TRUE(run.finished) << sim.Failure();
     EXPECT_EQ(messages.Ids(), std::vector<long>{6024});
 }

@@ -14,7 +14,7 @@ using namespace fa;
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+std::vector<uint8_t> ByteList(std::initializer_list<int> values)
 {
     std::vector<uint8_t> v;
     for (int x : values)
@@ -46,20 +46,20 @@ TEST(ScreenScan, CornersDirectionsAndWrapping)
 {
     // 3 rows of 2 bytes; the data bytes are 1 ... 6, the result is row 0
     // first.
-    const std::vector<uint8_t> data = Bytes({1, 2, 3, 4, 5, 6});
+    const std::vector<uint8_t> data = ByteList({1, 2, 3, 4, 5, 6});
     struct Case {
         int corner;
         char direction;
         std::vector<uint8_t> rows;
         const char* why;
     } cases[] = {
-        {1, 'U', Bytes({1, 4, 2, 5, 3, 6}), "column 0 from row 0 up, then column 1"},
-        {0, 'R', Bytes({5, 6, 3, 4, 1, 2}), "last row from the left, then the row below"},
-        {16, 'L', Bytes({6, 5, 4, 3, 2, 1}), "last row from the right"},
-        {17, 'U', Bytes({4, 1, 5, 2, 6, 3}), "last column from row 0 up, then the column before"},
-        {0, 'D', Bytes({3, 6, 2, 5, 1, 4}), "column 0 from the last row down, then column 1"},
-        {9, 'R', Bytes({5, 6, 0, 0, 0, 0}), "an unknown corner starts at row 0 and never steps on"},
-        {1, '?', Bytes({6, 0, 0, 0, 0, 0}), "no direction: every byte on the same place"},
+        {1, 'U', ByteList({1, 4, 2, 5, 3, 6}), "column 0 from row 0 up, then column 1"},
+        {0, 'R', ByteList({5, 6, 3, 4, 1, 2}), "last row from the left, then the row below"},
+        {16, 'L', ByteList({6, 5, 4, 3, 2, 1}), "last row from the right"},
+        {17, 'U', ByteList({4, 1, 5, 2, 6, 3}), "last column from row 0 up, then the column before"},
+        {0, 'D', ByteList({3, 6, 2, 5, 1, 4}), "column 0 from the last row down, then column 1"},
+        {9, 'R', ByteList({5, 6, 0, 0, 0, 0}), "an unknown corner starts at row 0 and never steps on"},
+        {1, '?', ByteList({6, 0, 0, 0, 0, 0}), "no direction: every byte on the same place"},
     };
     for (const Case& c : cases) {
         CScreenLayout layout;
@@ -78,9 +78,9 @@ TEST(ScreenScan, CornerZeroUpGoesToTheLastRowThenRowZeroOfTheNextColumn)
     layout.columns = 16;
     layout.corner = 0;
     layout.direction = 'U';
-    const std::vector<uint8_t> data = Bytes({1, 2});
+    const std::vector<uint8_t> data = ByteList({1, 2});
     std::vector<uint8_t> rows = DecodeScreenPlane(layout, data.data(), 2);
-    EXPECT_EQ(rows, Bytes({0, 2, 0, 0, 1, 0}));
+    EXPECT_EQ(rows, ByteList({0, 2, 0, 0, 1, 0}));
 }
 
 TEST(ScreenScan, ReversedBitsAndBytesBeyondThePlane)
@@ -91,13 +91,13 @@ TEST(ScreenScan, ReversedBitsAndBytesBeyondThePlane)
     layout.corner = 1;
     layout.direction = 'R';
     layout.reversed = true;
-    const std::vector<uint8_t> data = Bytes({0x01, 0xA0, 0x0F, 0x3C});
-    EXPECT_EQ(DecodeScreenPlane(layout, data.data(), 2), Bytes({0x80, 0x05}));
+    const std::vector<uint8_t> data = ByteList({0x01, 0xA0, 0x0F, 0x3C});
+    EXPECT_EQ(DecodeScreenPlane(layout, data.data(), 2), ByteList({0x80, 0x05}));
     layout.reversed = false;
-    EXPECT_EQ(DecodeScreenPlane(layout, data.data(), 2), Bytes({0x01, 0xA0}));
+    EXPECT_EQ(DecodeScreenPlane(layout, data.data(), 2), ByteList({0x01, 0xA0}));
     // Four bytes for a plane of two: the scan wraps (the later bytes land
     // on byte column 1 again) and nothing is written outside the plane.
-    EXPECT_EQ(DecodeScreenPlane(layout, data.data(), 4), Bytes({0x01, 0x3C}));
+    EXPECT_EQ(DecodeScreenPlane(layout, data.data(), 4), ByteList({0x01, 0x3C}));
 }
 
 TEST(ScreenBitmap, MonochromeBitmapBlock)
@@ -106,7 +106,7 @@ TEST(ScreenBitmap, MonochromeBitmapBlock)
     CScreenLayout layout;
     layout.rows = 2;
     layout.columns = 40;
-    std::vector<uint8_t> plane = Bytes({0x80, 0, 0, 0, 0x01, 0xFF, 0, 0, 0, 0});
+    std::vector<uint8_t> plane = ByteList({0x80, 0, 0, 0, 0x01, 0xFF, 0, 0, 0, 0});
     CDibBlock dib = MakeMonochromeBitmap(2, 40, plane);
     ASSERT_EQ(dib.size(), (2u * 2 + 2 + 10) * 4);
     EXPECT_EQ(Le32(dib, 0), 40u);
@@ -117,34 +117,34 @@ TEST(ScreenBitmap, MonochromeBitmapBlock)
     for (size_t at = 16; at < 40; ++at)
         EXPECT_EQ(dib[at], 0) << at;
     // White, then black.
-    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 40, dib.begin() + 48), Bytes({255, 255, 255, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 40, dib.begin() + 48), ByteList({255, 255, 255, 0, 0, 0, 0, 0}));
     // Decoded row 0 is the first (bottom) bitmap row, padded with zeros.
     EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 48, dib.end()),
-              Bytes({0x80, 0, 0, 0, 0x01, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}));
+              ByteList({0x80, 0, 0, 0, 0x01, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(ScreenBitmap, ColourBitmapOrsThePlanesAndHasTheStatedTable)
 {
     // 1 row of 8 pixels, planes of colours 1, 2 and 4.
     std::vector<CScreenPlane> planes(3);
-    planes[0] = {1, Bytes({0xF0})};
-    planes[1] = {2, Bytes({0xCC})};
-    planes[2] = {4, Bytes({0x81})};
+    planes[0] = {1, ByteList({0xF0})};
+    planes[1] = {2, ByteList({0xCC})};
+    planes[2] = {4, ByteList({0x81})};
     CDibBlock dib = MakeColourBitmap(1, 8, planes);
     ASSERT_EQ(dib.size(), (1u * 1 + 16 + 10) * 4);
     EXPECT_EQ(dib[14], 4);
     const uint8_t* table = dib.data() + 40;
     auto entry = [&](int i) { return std::vector<uint8_t>(table + 4 * i, table + 4 * i + 4); };
-    EXPECT_EQ(entry(0), Bytes({255, 255, 255, 0}));
-    EXPECT_EQ(entry(1), Bytes({255, 0, 0, 0}));
-    EXPECT_EQ(entry(2), Bytes({0, 128, 0, 0}));
-    EXPECT_EQ(entry(4), Bytes({0, 0, 255, 0}));
-    EXPECT_EQ(entry(7), Bytes({255, 128, 255, 0}));
-    EXPECT_EQ(entry(8), Bytes({0, 0, 0, 0}));
-    EXPECT_EQ(entry(15), Bytes({0, 0, 0, 0}));
+    EXPECT_EQ(entry(0), ByteList({255, 255, 255, 0}));
+    EXPECT_EQ(entry(1), ByteList({255, 0, 0, 0}));
+    EXPECT_EQ(entry(2), ByteList({0, 128, 0, 0}));
+    EXPECT_EQ(entry(4), ByteList({0, 0, 255, 0}));
+    EXPECT_EQ(entry(7), ByteList({255, 128, 255, 0}));
+    EXPECT_EQ(entry(8), ByteList({0, 0, 0, 0}));
+    EXPECT_EQ(entry(15), ByteList({0, 0, 0, 0}));
     // Pixels: 1|2|4, 1|2, 1, 1|2 ... left pixel in the high nibble.
     //   bits:  plane1 11110000, plane2 11001100, plane4 10000001
-    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 104, dib.end()), Bytes({0x73, 0x11, 0x22, 0x04}));
+    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 104, dib.end()), ByteList({0x73, 0x11, 0x22, 0x04}));
 }
 
 TEST(ScreenBitmap, ScreenItemsMakeTheirBitmapFromWhatArrived)
@@ -156,7 +156,7 @@ TEST(ScreenBitmap, ScreenItemsMakeTheirBitmapFromWhatArrived)
     CDibBlock dib = mono->MakeScreenBitmap();
     ASSERT_EQ(dib.size(), (1u * 2 + 2 + 10) * 4);
     // The first row sent is the top line, which is the last bitmap row.
-    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 48, dib.end()), Bytes({0x33, 0x44, 0, 0, 0x11, 0x22, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 48, dib.end()), ByteList({0x33, 0x44, 0, 0, 0x11, 0x22, 0, 0}));
 
     // Two colour planes; the colour bytes are outside the checksum.
     std::string header = ScreenHeader("DC", 1, 8, 1, 'R', false, 2);
@@ -164,11 +164,11 @@ TEST(ScreenBitmap, ScreenItemsMakeTheirBitmapFromWhatArrived)
     ASSERT_TRUE(colour);
     dib = colour->MakeScreenBitmap();
     ASSERT_EQ(dib.size(), (1u + 16 + 10) * 4);
-    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 104, dib.end()), Bytes({0x11, 0x55, 0x44, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 104, dib.end()), ByteList({0x11, 0x55, 0x44, 0x00}));
     auto* display = dynamic_cast<CTlv3DisplayColor*>(colour.get());
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->PlaneColour(1), 4);
-    EXPECT_EQ(display->CopyPixels(1), Bytes({0x3C}));
+    EXPECT_EQ(display->CopyPixels(1), ByteList({0x3C}));
 }
 
 TEST(ScreenBitmap, ImpossibleScreenHeadersAreRefused)

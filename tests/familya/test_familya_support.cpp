@@ -22,16 +22,6 @@ std::string Byte(int value)
     return std::string(1, static_cast<char>(value));
 }
 
-std::string Big(uint32_t value, int width)
-{
-    std::string s(static_cast<size_t>(width), '\0');
-    for (int i = width - 1; i >= 0; --i) {
-        s[static_cast<size_t>(i)] = static_cast<char>(value & 0xFF);
-        value >>= 8;
-    }
-    return s;
-}
-
 std::string Frame(const std::string& bytes, size_t unsummed)
 {
     uint8_t sum = 0;
@@ -124,13 +114,6 @@ std::string BlockBytes(CTelvaObject* item, int block)
     uint32_t size = 0;
     const uint8_t* b = item ? item->GetDataBlock(block, &size) : nullptr;
     return b ? std::string(reinterpret_cast<const char*>(b), size) : std::string("(missing)");
-}
-
-std::string NameField(const std::string& text, int width)
-{
-    std::string f = text.substr(0, static_cast<size_t>(width));
-    f.resize(static_cast<size_t>(width), '\xFF');
-    return f;
 }
 
 CTelvaObject* OnlyChild(CTelvaObject* group)

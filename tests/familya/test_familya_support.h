@@ -5,6 +5,7 @@
 
 #include "items/CTelvaObject.h"
 #include "familya/CTelvaObject3.h"
+#include "support/TestBytes.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -19,7 +20,6 @@ namespace fa {
 // written at their offsets.
 std::string Header(const std::string& code, std::initializer_list<std::pair<int, std::string>> fields = {});
 std::string Byte(int value);
-std::string Big(uint32_t value, int width);
 // ':', the bytes and their checksum; with `unsummed` leading bytes left
 // out of the checksum.
 std::string Frame(const std::string& bytes, size_t unsummed = 0);
@@ -44,8 +44,6 @@ std::unique_ptr<CTelvaObject3> ReadWireItem(const std::string& stream);
 std::string HeaderBytes(CTelvaObject* item, int header);
 std::string Field(CTelvaObject* item, int header, int offset, int width);
 std::string BlockBytes(CTelvaObject* item, int block);
-// A name field as the converted header holds it: the text, 0xFF-padded.
-std::string NameField(const std::string& text, int width);
 // The only child of a group (null unless it has exactly one).
 CTelvaObject* OnlyChild(CTelvaObject* group);
 // The child of the group of that class, or null.

@@ -13,50 +13,13 @@ Bytes operator""_b(const char* text, size_t length)
     return Bytes(text, text + length);
 }
 
-namespace {
-
-void PutName(Bytes& h, int offset, const std::string& name)
-{
-    for (size_t i = 0; i < name.size() && i < 8; ++i)
-        h[offset + i] = static_cast<uint8_t>(name[i]);
-}
-
-} // namespace
-
-Bytes McsHeader(int typeNumber, const std::string& fileName, const std::string& optionName, uint32_t capacity)
-{
-    Bytes h(38, 0xFF);
-    std::memcpy(h.data(), "MCS1", 4);
-    h[4] = 0;
-    h[5] = capacity >> 24;
-    h[6] = capacity >> 16;
-    h[7] = capacity >> 8;
-    h[8] = capacity;
-    h[9] = static_cast<uint8_t>(typeNumber);
-    PutName(h, 10, fileName);
-    PutName(h, 18, optionName);
-    return h;
-}
-
-Bytes BackUpHeader(const std::string& memoryType, uint32_t capacity)
-{
-    Bytes h(38, 0xFF);
-    std::memcpy(h.data(), "BKU1", 4);
-    std::memcpy(h.data() + 4, memoryType.data(), 4);
-    h[8] = capacity >> 24;
-    h[9] = capacity >> 16;
-    h[10] = capacity >> 8;
-    h[11] = capacity;
-    return h;
-}
-
 Bytes SpecialHeader(uint8_t number, uint8_t recr, const std::string& optionName)
 {
     Bytes h(38, 0xFF);
     std::memcpy(h.data(), "SET1", 4);
     h[4] = number;
     h[5] = recr;
-    PutName(h, 6, optionName);
+    PutField(h, 6, 8, optionName);
     return h;
 }
 

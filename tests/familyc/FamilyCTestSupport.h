@@ -3,6 +3,7 @@
 // catalog text written and read through real files.
 
 #include "items/CTelvaObject.h"
+#include "support/TestBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -10,14 +11,9 @@
 
 class CTelvaObject5;
 
-using Bytes = std::vector<uint8_t>;
-
 Bytes operator""_b(const char* text, size_t length);
 
-// A 38-byte MCS1 header.
-Bytes McsHeader(int typeNumber, const std::string& fileName, const std::string& optionName, uint32_t capacity);
-// Other headers of the line.
-Bytes BackUpHeader(const std::string& memoryType, uint32_t capacity);
+// Other headers of the line (McsHeader and BackUpHeader are TestBytes.h's).
 Bytes SpecialHeader(uint8_t number, uint8_t recr, const std::string& optionName);
 Bytes TagHeader(const char* tag);
 // A 9-byte element from its leading bytes.

@@ -66,9 +66,9 @@ Packet TextB(const char* format, const char* type, const std::string& name, cons
 TEST(ModelConversion, ListOfListFileTwoBecomesFileTwoListFour)
 {
     CMessageRecorder messages;
-    ListGuard source(ReceiveB({ValueB("LT", "List 4", {"1", "2.5", "-3"}, "File 2")}));
+    ListOwner source(ReceiveB({ValueB("LT", "List 4", {"1", "2.5", "-3"}, "File 2")}));
     ASSERT_TRUE(source.list);
-    ListGuard result(ConvertItemList(source.list));
+    ListOwner result(ConvertItemList(source.list));
     ASSERT_TRUE(result.list);
     std::vector<Packet> all = Flatten(result.list);
     ASSERT_EQ(all.size(), 1u);
@@ -89,7 +89,7 @@ TEST(ModelConversion, ListOfListFileTwoBecomesFileTwoListFour)
 TEST(ModelConversion, ComplexListsAndMatricesStayBehindComplexVariablesGo)
 {
     CMessageRecorder messages;
-    ListGuard source(ReceiveB({
+    ListOwner source(ReceiveB({
         ValueB("LT", "List 1", {"1", "2"}, "File 1"),
         ValueB("LT", "List 2", {"1+2\\{i}", "3"}, "File 1", 1, 'C', 4),
         ValueB("LT", "List 3", {"7"}, "File 1"),
@@ -98,7 +98,7 @@ TEST(ModelConversion, ComplexListsAndMatricesStayBehindComplexVariablesGo)
         ValueB("VM", "Z", {"3-4\\{i}"}, "", 1, 'C', 4),
     }));
     ASSERT_TRUE(source.list);
-    ListGuard result(ConvertItemList(source.list));
+    ListOwner result(ConvertItemList(source.list));
     ASSERT_TRUE(result.list);
     std::vector<Packet> all = Flatten(result.list);
     EXPECT_TRUE(FindC(all, "1LIST1"));
@@ -116,13 +116,13 @@ TEST(ModelConversion, ComplexListsAndMatricesStayBehindComplexVariablesGo)
 
 TEST(ModelConversion, OnlyListsOneToSixReachTheOtherLine)
 {
-    ListGuard source(ReceiveC({
-        {HeaderC(5, 23, "1LIST12"), ListDataC({ElementC("5")})},
-        {HeaderC(5, 23, "1LIST6"), ListDataC({ElementC("6")})},
-        {HeaderC(5, 23, "1LIST1"), ListDataC({ElementC("1")})},
+    ListOwner source(ReceiveC({
+        {McsHeader(5, "1LIST12", "", 23), ListDataC({ElementC("5")})},
+        {McsHeader(5, "1LIST6", "", 23), ListDataC({ElementC("6")})},
+        {McsHeader(5, "1LIST1", "", 23), ListDataC({ElementC("1")})},
     }));
     ASSERT_TRUE(source.list);
-    ListGuard result(ConvertItemList(source.list));
+    ListOwner result(ConvertItemList(source.list));
     ASSERT_TRUE(result.list);
     std::vector<Packet> all = Flatten(result.list);
     std::vector<std::string> names;
@@ -143,9 +143,9 @@ TEST(ModelConversion, TableRangeGathersItsThreeValues)
                                        ValueB("TR", "F pitch", {"0.25"}, "Y=Data")};
         if (c.withEnd)
             packets.insert(packets.begin() + 1, ValueB("TR", "F End", {"5"}, "Y=Data"));
-        ListGuard source(ReceiveB(packets));
+        ListOwner source(ReceiveB(packets));
         ASSERT_TRUE(source.list);
-        ListGuard result(ConvertItemList(source.list));
+        ListOwner result(ConvertItemList(source.list));
         ASSERT_TRUE(result.list);
         std::vector<Packet> all = Flatten(result.list);
         ASSERT_EQ(all.size(), 1u);
@@ -162,13 +162,13 @@ TEST(ModelConversion, TableRangeGathersItsThreeValues)
 TEST(ModelConversion, PictureAndViewWindowGiveAnEmptyList)
 {
     CMessageRecorder messages;
-    ListGuard source(ReceiveC({
-        {HeaderC(7, 16, "PICT1"), Bytes(16, 0x55)},
-        {HeaderC(5, 99, "VWIN", "Y=Data"), Bytes(99, 0)},
+    ListOwner source(ReceiveC({
+        {McsHeader(7, "PICT1", "", 16), Bytes(16, 0x55)},
+        {McsHeader(5, "VWIN", "Y=Data", 99), Bytes(99, 0)},
     }));
     ASSERT_TRUE(source.list);
     ASSERT_FALSE(source.list->empty());
-    ListGuard result(ConvertItemList(source.list));
+    ListOwner result(ConvertItemList(source.list));
     ASSERT_TRUE(result.list);
     EXPECT_TRUE(result.list->empty());
     EXPECT_TRUE(messages.Records().empty());
@@ -177,21 +177,21 @@ TEST(ModelConversion, PictureAndViewWindowGiveAnEmptyList)
 TEST(ModelConversion, RecursionFunctionNeedsTheSpecial)
 {
     Bytes data = Tokens({0x04, 0x09, 0x00, 0x02, 'A', 0x89, '1', 0x00});
-    Packet function{HeaderC(2, static_cast<uint32_t>(data.size()), "AN", "Y=Data"), data};
+    Packet function{McsHeader(2, "AN", "Y=Data", static_cast<uint32_t>(data.size())), data};
     Bytes special(38, 0xFF);
     Put(special, 0, "SET10");
     special[5] = 3;
     Put(special, 6, "Y=Data");
 
-    ListGuard alone(ReceiveC({function}));
+    ListOwner alone(ReceiveC({function}));
     ASSERT_TRUE(alone.list);
-    ListGuard none(ConvertItemList(alone.list));
+    ListOwner none(ConvertItemList(alone.list));
     ASSERT_TRUE(none.list);
     EXPECT_TRUE(none.list->empty());
 
-    ListGuard withSpecial(ReceiveC({function, {special, Bytes()}}));
+    ListOwner withSpecial(ReceiveC({function, {special, Bytes()}}));
     ASSERT_TRUE(withSpecial.list);
-    ListGuard result(ConvertItemList(withSpecial.list));
+    ListOwner result(ConvertItemList(withSpecial.list));
     ASSERT_TRUE(result.list);
     std::vector<Packet> all = Flatten(result.list);
     ASSERT_EQ(all.size(), 1u);
@@ -208,9 +208,9 @@ TEST(ModelConversion, RecursionFunctionNeedsTheSpecial)
 TEST(ModelConversion, ProgramTokensTravelBothWays)
 {
     Bytes program = Tokens({0x7F, 0xA5, 0x16, '+', 0xF7, 0xB3, 0x7F, 0x6C, 0xFF});
-    ListGuard source(ReceiveB({TextB("TXT", "PG", "PROG", program)}));
+    ListOwner source(ReceiveB({TextB("TXT", "PG", "PROG", program)}));
     ASSERT_TRUE(source.list);
-    ListGuard c(ConvertItemList(source.list));
+    ListOwner c(ConvertItemList(source.list));
     ASSERT_TRUE(c.list);
     std::vector<Packet> all = Flatten(c.list);
     ASSERT_EQ(all.size(), 1u);
@@ -219,7 +219,7 @@ TEST(ModelConversion, ProgramTokensTravelBothWays)
     expected.insert(expected.end(), tokens.begin(), tokens.end());
     EXPECT_EQ(all[0].second, expected);
 
-    ListGuard back(ConvertItemList(c.list));
+    ListOwner back(ConvertItemList(c.list));
     ASSERT_TRUE(back.list);
     std::vector<Packet> again = Flatten(back.list);
     ASSERT_EQ(again.size(), 1u);
@@ -229,9 +229,9 @@ TEST(ModelConversion, ProgramTokensTravelBothWays)
     Bytes cdata(10, 0);
     Bytes ctokens = Tokens({0x7F, 0xA5, '2', 0xF9, 0x05, 0x00});
     cdata.insert(cdata.end(), ctokens.begin(), ctokens.end());
-    ListGuard cprogram(ReceiveC({{HeaderC(1, static_cast<uint32_t>(cdata.size()), "P"), cdata}}));
+    ListOwner cprogram(ReceiveC({{McsHeader(1, "P", "", static_cast<uint32_t>(cdata.size())), cdata}}));
     ASSERT_TRUE(cprogram.list);
-    ListGuard b(ConvertItemList(cprogram.list));
+    ListOwner b(ConvertItemList(cprogram.list));
     ASSERT_TRUE(b.list);
     std::vector<Packet> bp = Flatten(b.list);
     ASSERT_EQ(bp.size(), 1u);
@@ -240,7 +240,7 @@ TEST(ModelConversion, ProgramTokensTravelBothWays)
 
 TEST(ModelConversion, SourceListIsLeftAsItWas)
 {
-    ListGuard source(ReceiveB({
+    ListOwner source(ReceiveB({
         ValueB("LT", "List 1", {"1", "2"}, "File 1"),
         ValueB("LT", "List 2", {"1+2\\{i}"}, "File 1", 1, 'C', 4),
         TextB("TXT", "PG", "P", Tokens({0x14, 0xFF})),
@@ -249,7 +249,7 @@ TEST(ModelConversion, SourceListIsLeftAsItWas)
     ASSERT_TRUE(source.list);
     std::vector<Packet> before = Flatten(source.list);
     size_t count = source.list->size();
-    ListGuard result(ConvertItemList(source.list));
+    ListOwner result(ConvertItemList(source.list));
     ASSERT_TRUE(result.list);
     EXPECT_EQ(source.list->size(), count);
     EXPECT_EQ(Flatten(source.list), before);
@@ -311,12 +311,12 @@ TEST(ModelConversion, RoundTripOfEveryConvertibleKindKeepsTheValues)
     for (int i = 0; i < 10; ++i)
         packets.push_back(ValueB("RR", recursion[i], {"0." + std::to_string(i + 1) + "5"}, "Y=Data"));
 
-    ListGuard source(ReceiveB(packets));
+    ListOwner source(ReceiveB(packets));
     ASSERT_TRUE(source.list);
     ASSERT_TRUE(messages.Records().empty());
-    ListGuard c(ConvertItemList(source.list));
+    ListOwner c(ConvertItemList(source.list));
     ASSERT_TRUE(c.list);
-    ListGuard back(ConvertItemList(c.list));
+    ListOwner back(ConvertItemList(c.list));
     ASSERT_TRUE(back.list);
     EXPECT_TRUE(messages.Records().empty());
 
@@ -378,12 +378,12 @@ TEST(ModelConversion, GraphTypesOfEveryRowGoBothWays)
         Put(h, 18, "Y=Data");
         packets.push_back({h, Tokens({'X', 0x7F, 0xA5, 0xFF})});
     }
-    ListGuard source(ReceiveB(packets));
+    ListOwner source(ReceiveB(packets));
     ASSERT_TRUE(source.list);
-    ListGuard c(ConvertItemList(source.list));
+    ListOwner c(ConvertItemList(source.list));
     ASSERT_TRUE(c.list);
     std::vector<Packet> all = Flatten(c.list);
-    ListGuard back(ConvertItemList(c.list));
+    ListOwner back(ConvertItemList(c.list));
     ASSERT_TRUE(back.list);
     std::vector<Packet> again = Flatten(back.list);
     for (const Row& r : rows) {
@@ -425,9 +425,9 @@ TEST(ModelConversion, RecursionTypeOfEveryCase)
         h[27] = t.b27;
         h[32] = 'a';
         h[33] = t.b33;
-        ListGuard source(ReceiveB({{h, Tokens({'2', 0xFF})}}));
+        ListOwner source(ReceiveB({{h, Tokens({'2', 0xFF})}}));
         ASSERT_TRUE(source.list);
-        ListGuard c(ConvertItemList(source.list));
+        ListOwner c(ConvertItemList(source.list));
         ASSERT_TRUE(c.list);
         std::vector<Packet> all = Flatten(c.list);
         const Packet* special = nullptr;
@@ -441,7 +441,7 @@ TEST(ModelConversion, RecursionTypeOfEveryCase)
         ASSERT_TRUE(function);
         EXPECT_EQ(function->second, Tokens({0x04, 0x09, 0, 2, '2', 0x00}));
 
-        ListGuard back(ConvertItemList(c.list));
+        ListOwner back(ConvertItemList(c.list));
         ASSERT_TRUE(back.list);
         std::vector<Packet> again = Flatten(back.list);
         ASSERT_EQ(again.size(), 1u);
@@ -467,14 +467,14 @@ TEST(ModelConversion, VariablesOfNineAndEighteenBytes)
     realEighteen.resize(18, 0);
     Bytes complexNine = ElementC("1+2\\{i}");
     complexNine.resize(9);
-    ListGuard source(ReceiveC({
-        {HeaderC(0, 9, "A", "Variable"), nine},
-        {HeaderC(0, 18, "B", "Variable"), realEighteen},
-        {HeaderC(0, 18, "C", "Variable"), ElementC("1-2\\{i}")},
-        {HeaderC(0, 9, "D", "Variable"), complexNine},
+    ListOwner source(ReceiveC({
+        {McsHeader(0, "A", "Variable", 9), nine},
+        {McsHeader(0, "B", "Variable", 18), realEighteen},
+        {McsHeader(0, "C", "Variable", 18), ElementC("1-2\\{i}")},
+        {McsHeader(0, "D", "Variable", 9), complexNine},
     }));
     ASSERT_TRUE(source.list);
-    ListGuard b(ConvertItemList(source.list));
+    ListOwner b(ConvertItemList(source.list));
     ASSERT_TRUE(b.list);
     std::vector<Packet> all = Flatten(b.list);
     struct Expect {
@@ -500,16 +500,16 @@ TEST(ModelConversion, EmptyProgramIsKept)
 {
     Bytes h = TextHeaderB("TXT", "PG", "EMPTY", 0);
     Put(h, 34, "NL");
-    ListGuard source(ReceiveB({{h, Bytes()}}));
+    ListOwner source(ReceiveB({{h, Bytes()}}));
     ASSERT_TRUE(source.list);
     ASSERT_EQ(source.list->size(), 1u);
-    ListGuard c(ConvertItemList(source.list));
+    ListOwner c(ConvertItemList(source.list));
     ASSERT_TRUE(c.list);
     std::vector<Packet> all = Flatten(c.list);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(Name(all[0].first, 10, 8), "EMPTY");
     EXPECT_EQ(all[0].second, Bytes(11, 0));
-    ListGuard back(ConvertItemList(c.list));
+    ListOwner back(ConvertItemList(c.list));
     ASSERT_TRUE(back.list);
     std::vector<Packet> again = Flatten(back.list);
     ASSERT_EQ(again.size(), 1u);

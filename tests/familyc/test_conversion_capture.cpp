@@ -32,7 +32,7 @@ Packet RealList(const std::string& name, int n, const std::string& group)
 TEST(CaptureChannel, DroppedHeaderLetsTheSendGoOn)
 {
     std::vector<Bytes> complexValues = {NumberB("1+1\\{i}", 4)};
-    ListGuard source(ReceiveB({
+    ListOwner source(ReceiveB({
         RealList("List 1", 2, "File 1"),
         {ValueHeaderB("LT", 1, 1, "List 2", "File 1", 'C', 10), RecordsB(complexValues)},
         RealList("List 3", 3, "File 1"),
@@ -57,7 +57,7 @@ TEST(CaptureChannel, HeaderWithWrongDataIsDropped)
 {
     CMessageRecorder messages;
     CCaptureChannelC recording(true);
-    Bytes list = HeaderC(5, 23, "1LIST1");
+    Bytes list = McsHeader(5, "1LIST1", "", 23);
     Bytes data(23, 0);
     // Too little.
     ASSERT_TRUE(recording.SendPacketConfirmed(list.data(), 38));
@@ -80,7 +80,7 @@ TEST(CaptureChannel, ReplayHandsOutEntriesThenTheEndPacket)
 {
     CMessageRecorder messages;
     CCaptureChannelC replay(false);
-    Bytes header = HeaderC(5, 6, "1LIST1");
+    Bytes header = McsHeader(5, "1LIST1", "", 6);
     Bytes data = {1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(replay.AppendEntry(header.data(), 38));
     ASSERT_TRUE(replay.AppendEntry(data.data(), 6));
@@ -123,7 +123,7 @@ TEST(CaptureChannel, LackOfMemoryShows6036AndFailsTheConversion)
     std::vector<Packet> packets;
     for (int i = 1; i <= 6; ++i)
         packets.push_back(RealList("List " + std::to_string(i), 200, "File 1"));
-    ListGuard source(ReceiveB(packets));
+    ListOwner source(ReceiveB(packets));
     ASSERT_TRUE(source.list);
     CMessageRecorder messages;
     {
@@ -133,7 +133,7 @@ TEST(CaptureChannel, LackOfMemoryShows6036AndFailsTheConversion)
     }
     EXPECT_EQ(messages.Ids(), (std::vector<long>{6036}));
     messages.Clear();
-    ListGuard converted(ConvertItemList(source.list));
+    ListOwner converted(ConvertItemList(source.list));
     ASSERT_TRUE(converted.list);
     EXPECT_EQ(Flatten(converted.list).size(), 6u);
     EXPECT_TRUE(messages.Records().empty());

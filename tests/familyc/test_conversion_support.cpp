@@ -2,30 +2,14 @@
 
 #include "calctext/CNumberText4.h"
 #include "calctext/CNumberText5.h"
-#include "items/CTelvaObject4Link.h"
-#include "items/familyc/CCaptureChannel.h"
-#include "items/familyc/CTelvaObject5Link.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-Bytes ToBytes(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
 void Put(Bytes& b, int offset, const std::string& text)
 {
     std::memcpy(b.data() + offset, text.data(), text.size());
-}
-
-void PutBig(Bytes& b, int offset, int width, uint32_t value)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        b[offset + i] = static_cast<uint8_t>(value);
-        value >>= 8;
-    }
 }
 
 Bytes HeaderB(const char* format, const char* type)
@@ -80,18 +64,6 @@ Bytes RecordsB(const std::vector<Bytes>& values, int columns)
     return out;
 }
 
-Bytes HeaderC(int type, uint32_t capacity, const std::string& fileName, const std::string& optionName)
-{
-    Bytes h(38, 0xFF);
-    Put(h, 0, "MCS1");
-    std::memset(h.data() + 4, 0, 6);
-    PutBig(h, 5, 4, capacity);
-    h[9] = static_cast<uint8_t>(type);
-    Put(h, 10, fileName);
-    Put(h, 18, optionName);
-    return h;
-}
-
 Bytes ElementC(const std::string& text)
 {
     CNumberText5 number(text);
@@ -123,18 +95,6 @@ Bytes MatrixDataC(int rows, int columns, const std::vector<Bytes>& elements)
 
 namespace {
 
-template <class Channel>
-bool Load(Channel& channel, const std::vector<Packet>& packets)
-{
-    for (const Packet& p : packets) {
-        if (!channel.AppendEntry(p.first.data(), static_cast<uint32_t>(p.first.size())))
-            return false;
-        if (!p.second.empty() && !channel.AppendEntry(p.second.data(), static_cast<uint32_t>(p.second.size())))
-            return false;
-    }
-    return true;
-}
-
 void FlattenInto(CItemList* list, std::vector<Packet>& out)
 {
     for (CTelvaObject* item : *list) {
@@ -160,28 +120,6 @@ void FlattenInto(CItemList* list, std::vector<Packet>& out)
 }
 
 } // namespace
-
-CItemList* ReceiveB(const std::vector<Packet>& packets)
-{
-    CCaptureChannelB channel(false);
-    if (!Load(channel, packets))
-        return nullptr;
-    uint8_t first[48];
-    if (!channel.ReceivePacket(first, 48, 0))
-        return nullptr;
-    return ReceiveFamilyB(&channel, first, 48);
-}
-
-CItemList* ReceiveC(const std::vector<Packet>& packets)
-{
-    CCaptureChannelC channel(false);
-    if (!Load(channel, packets))
-        return nullptr;
-    uint8_t first[38];
-    if (!channel.ReceivePacket(first, 38, 0))
-        return nullptr;
-    return ReceiveFamilyC(&channel, first, 38);
-}
 
 std::vector<Packet> Flatten(CItemList* list)
 {

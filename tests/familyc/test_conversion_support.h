@@ -5,19 +5,16 @@
 // deliver them).
 
 #include "items/CTelvaObject.h"
+#include "support/ListOwner.h"
+#include "support/ReceivedLists.h"
+#include "support/TestBytes.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
-// One header with its data block (empty when it has none).
-using Packet = std::pair<Bytes, Bytes>;
-
-Bytes ToBytes(const std::string& s);
 void Put(Bytes& b, int offset, const std::string& text);
-void PutBig(Bytes& b, int offset, int width, uint32_t value);
 
 // Family B: a header with Format, type, rest 0xFF (bytes 3-9 zero).
 Bytes HeaderB(const char* format, const char* type);
@@ -33,16 +30,10 @@ Bytes NumberB(const std::string& text, int type = 2);
 // Value records: row, column, value, one after another.
 Bytes RecordsB(const std::vector<Bytes>& values, int columns = 1);
 
-// Family C: an MCS1 header with Capacity, type number and names.
-Bytes HeaderC(int type, uint32_t capacity, const std::string& fileName, const std::string& optionName = "");
-// The 9-byte element of escape text.
+// Family C (its MCS1 header is McsHeader of TestBytes.h): the 9-byte element of escape text.
 Bytes ElementC(const std::string& text);
 Bytes ListDataC(const std::vector<Bytes>& elements);
 Bytes MatrixDataC(int rows, int columns, const std::vector<Bytes>& elements);
-
-// Lists made by the receive routines; null on failure.
-CItemList* ReceiveB(const std::vector<Packet>& packets);
-CItemList* ReceiveC(const std::vector<Packet>& packets);
 
 // Every header of the list (groups walked) with its data blocks joined.
 std::vector<Packet> Flatten(CItemList* list);
@@ -51,12 +42,3 @@ std::vector<std::string> ValuesB(const Bytes& header, const Bytes& data);
 std::string TextOfElementC(const uint8_t* element);
 // Escape text of a 10-byte long real or fraction.
 std::string TextOfValueB(const uint8_t* value);
-
-// Owns a list and destroys it with its items.
-struct ListGuard {
-    CItemList* list;
-    explicit ListGuard(CItemList* l) : list(l) {}
-    ~ListGuard() { DestroyList(list); }
-    ListGuard(const ListGuard&) = delete;
-    ListGuard& operator=(const ListGuard&) = delete;
-};

@@ -1,7 +1,7 @@
 #include "ImageTestHelpers.h"
 
 #include "image/DibFormat.h"
-#include "image/ImageBytes.h"
+#include "platform/ByteOrder.h"
 
 #include <cstdlib>
 #include <fstream>

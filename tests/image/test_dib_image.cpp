@@ -5,7 +5,7 @@
 
 #include "image/CDibImage.h"
 #include "image/DibFormat.h"
-#include "image/ImageBytes.h"
+#include "platform/ByteOrder.h"
 #include "image/ImageFormat.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"

@@ -8,7 +8,7 @@
 #include "image/CPngImage.h"
 #include "image/CTiffImage.h"
 #include "image/DibFormat.h"
-#include "image/ImageBytes.h"
+#include "platform/ByteOrder.h"
 #include "image/ImageFormat.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"

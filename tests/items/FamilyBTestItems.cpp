@@ -15,19 +15,6 @@ Bytes FamilyBHeader(const char* format, const char* dataType)
     return h;
 }
 
-void PutField(Bytes& header, int offset, int width, const std::string& text)
-{
-    std::memcpy(header.data() + offset, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(width)));
-}
-
-void PutNumber(Bytes& header, int offset, int width, uint32_t value)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        header[static_cast<size_t>(offset + i)] = static_cast<uint8_t>(value & 0xFF);
-        value >>= 8;
-    }
-}
-
 CTelvaObject4* MakeItem(const Bytes& header, const std::vector<Bytes>& blocks)
 {
     CTelvaObject4* item = CreateFamilyBItem(header.data(), 48);
@@ -44,7 +31,7 @@ CTelvaObject4* MakeText(const char* format, const char* type, const std::string&
                         const std::string& group, const Bytes& data, int nameWidth)
 {
     Bytes h = FamilyBHeader(format, type);
-    PutNumber(h, 6, 4, static_cast<uint32_t>(data.size() + 2));
+    PutBig(h, 6, 4, static_cast<uint32_t>(data.size() + 2));
     PutField(h, 10, nameWidth, name);
     PutField(h, 18, 8, group);
     return MakeItem(h, {data});
@@ -54,7 +41,7 @@ CTelvaObject4* MakeFunction(const char* type, const std::string& name, uint8_t m
                             const std::string& group, const Bytes& data)
 {
     Bytes h = FamilyBHeader("FNC", type);
-    PutNumber(h, 6, 4, static_cast<uint32_t>(data.size() + 2));
+    PutBig(h, 6, 4, static_cast<uint32_t>(data.size() + 2));
     PutField(h, 10, 7, name);
     h[17] = mark;
     PutField(h, 18, 8, group);
@@ -64,7 +51,7 @@ CTelvaObject4* MakeFunction(const char* type, const std::string& name, uint8_t m
 CTelvaObject4* MakeMemory(const char* type, const std::string& name, uint32_t size, unsigned seed)
 {
     Bytes h = FamilyBHeader("MEM", type);
-    PutNumber(h, 6, 4, size + 2);
+    PutBig(h, 6, 4, size + 2);
     PutField(h, 10, 8, name);
     PutField(h, 26, 7, "RK3100");
     if (std::strcmp(type, "BU") == 0)

@@ -2,17 +2,15 @@
 // Builders of family B items for the tests.
 
 #include "items/CTelvaObject4.h"
+#include "support/TestBytes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
-
-// A 48-byte header: Format, switch 0, data type, the rest 0xFF.
+// A 48-byte header: Format, switch 0, data type, the rest 0xFF (its fields
+// are written with PutField and PutBig of TestBytes.h).
 Bytes FamilyBHeader(const char* format, const char* dataType);
-void PutField(Bytes& header, int offset, int width, const std::string& text);
-void PutNumber(Bytes& header, int offset, int width, uint32_t value);
 
 // An item made by the factory for the header, holding it and the blocks.
 CTelvaObject4* MakeItem(const Bytes& header, const std::vector<Bytes>& blocks);

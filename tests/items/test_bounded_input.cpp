@@ -6,6 +6,7 @@
 #include "items/CTextFile.h"
 #include "catalog/ItemFiles.h"
 #include "support/FifoFeeder.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -17,14 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct ListOwner {
-    explicit ListOwner(CItemList* l) : list(l) {}
-    ~ListOwner() { DestroyList(list); }
-    ListOwner(const ListOwner&) = delete;
-    ListOwner& operator=(const ListOwner&) = delete;
-    CItemList* list;
-};
 
 std::string Fixture(const std::string& name)
 {

@@ -7,6 +7,7 @@
 #include "items/FamilyBFiles.h"
 #include "items/ItemCompare.h"
 #include "catalog/ItemFiles.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -17,14 +18,6 @@
 #include <random>
 
 namespace {
-
-struct ListOwner {
-    CItemList* list = nullptr;
-    explicit ListOwner(CItemList* l = new CItemList) : list(l) {}
-    ~ListOwner() { DestroyList(list); }
-    ListOwner(const ListOwner&) = delete;
-    ListOwner& operator=(const ListOwner&) = delete;
-};
 
 // Every text, function and memory class, in catalog order.
 CItemList* AllTextFunctionMemoryItems()
@@ -196,14 +189,14 @@ TEST(FamilyBFiles, ItemsWhoseBlocksDoNotMatchTheirHeadersAreNotSaved)
     // faulty one), so nothing is written and the old file stays.
     auto text = [](uint32_t capacity, const Bytes& block) {
         Bytes h = FamilyBHeader("TXT", "PG");
-        PutNumber(h, 6, 4, capacity);
+        PutBig(h, 6, 4, capacity);
         PutField(h, 10, 8, "BAD");
         return MakeItem(h, {block});
     };
     auto matrix = [](std::vector<Bytes> blocks) {
         Bytes h = FamilyBHeader("VAL", "MT");
-        PutNumber(h, 6, 2, 1);
-        PutNumber(h, 8, 2, 2);
+        PutBig(h, 6, 2, 1);
+        PutBig(h, 8, 2, 2);
         PutField(h, 10, 8, "Mat A");
         h[26] = 'R';
         h[27] = 8;
@@ -211,23 +204,23 @@ TEST(FamilyBFiles, ItemsWhoseBlocksDoNotMatchTheirHeadersAreNotSaved)
     };
     auto memory = [](uint32_t last) {
         Bytes h = FamilyBHeader("MEM", "GM");
-        PutNumber(h, 6, 4, 70002);
+        PutBig(h, 6, 4, 70002);
         PutField(h, 10, 8, "GMEM1");
         PutField(h, 26, 7, "RK3100");
         return MakeItem(h, {Bytes(65000, 1), Bytes(last, 2)});
     };
     auto picture = [](uint32_t size) {
         Bytes h = FamilyBHeader("IMG", "PC");
-        PutNumber(h, 6, 2, 8);
-        PutNumber(h, 8, 2, 16);
+        PutBig(h, 6, 2, 8);
+        PutBig(h, 8, 2, 16);
         PutField(h, 10, 8, "Pict1");
-        PutNumber(h, 31, 2, 1);
-        PutNumber(h, 33, 2, 1);
+        PutBig(h, 31, 2, 1);
+        PutBig(h, 33, 2, 1);
         return MakeItem(h, {Bytes(size, 0)});
     };
     auto function = [](uint32_t capacity) {
         Bytes h = FamilyBHeader("FNC", "GF");
-        PutNumber(h, 6, 4, capacity);
+        PutBig(h, 6, 4, capacity);
         PutField(h, 10, 7, "Y1");
         return MakeItem(h, {Program("X")});
     };
@@ -584,13 +577,13 @@ TEST(FamilyBRawReader, MalformedFilesGiveOneMessageAndNoList)
         return s;
     };
     Bytes text = FamilyBHeader("TXT", "PG");
-    PutNumber(text, 6, 4, 0xFFFFFFFFu);
+    PutBig(text, 6, 4, 0xFFFFFFFFu);
     Bytes memory = FamilyBHeader("MEM", "BU");
-    PutNumber(memory, 6, 4, 1);
+    PutBig(memory, 6, 4, 1);
     Bytes function = FamilyBHeader("FNC", "GF");
-    PutNumber(function, 6, 4, 2);
+    PutBig(function, 6, 4, 2);
     Bytes bigText = FamilyBHeader("TXT", "PG");
-    PutNumber(bigText, 6, 4, 1000000);  // fine size, but not in the file
+    PutBig(bigText, 6, 4, 1000000);  // fine size, but not in the file
     struct Case {
         const char* what;
         std::string bytes;

@@ -3,6 +3,7 @@
 // byte-identical.
 #include "items/ItemCompare.h"
 #include "catalog/ItemFiles.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct ListOwner {
-    CItemList* list;
-    explicit ListOwner(CItemList* l) : list(l) {}
-    ~ListOwner() { DestroyList(list); }
-    ListOwner(const ListOwner&) = delete;
-    ListOwner& operator=(const ListOwner&) = delete;
-};
 
 std::string Data(const std::string& name)
 {

@@ -8,21 +8,13 @@
 #include "items/CTlv4ProgramFile.h"
 #include "items/ItemCompare.h"
 #include "platform/EditBuffer.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
-
-namespace {
-
-struct ListOwner {
-    CItemList* list = new CItemList;
-    ~ListOwner() { DestroyList(list); }
-};
-
-} // namespace
 
 TEST(FamilyBTypes, FactoryFollowsTheTypeTable)
 {
@@ -137,7 +129,7 @@ TEST(FamilyBMemory, PartsOf65000Bytes)
     };
     for (const auto& c : cases) {
         Bytes h = FamilyBHeader("MEM", "GM");
-        PutNumber(h, 6, 4, c.capacity);
+        PutBig(h, 6, 4, c.capacity);
         std::unique_ptr<CTelvaObject4> item(MakeItem(h, {}));
         ASSERT_EQ(item->GetRecordBlockCount(0, 0), static_cast<int>(c.parts.size())) << c.capacity;
         EXPECT_EQ(item->GetHeaderBlockCount(0), static_cast<int>(c.parts.size()));
@@ -147,7 +139,7 @@ TEST(FamilyBMemory, PartsOf65000Bytes)
         EXPECT_EQ(item->CheckHeader(h.data(), 48), c.capacity >= 3);
     }
     Bytes huge = FamilyBHeader("MEM", "BU");
-    PutNumber(huge, 6, 4, 0xFFFFFFFFu);
+    PutBig(huge, 6, 4, 0xFFFFFFFFu);
     std::unique_ptr<CTelvaObject4> item(CreateFamilyBItem(huge.data(), 48));
     EXPECT_FALSE(item->CheckHeader(huge.data(), 48));
 }

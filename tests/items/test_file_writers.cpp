@@ -9,6 +9,7 @@
 #include "platform/AppSettings.h"
 #include "platform/Profile.h"
 #include "platform/SaveFile.h"
+#include "support/ListOwner.h"
 #include "support/MessageRecorder.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
@@ -26,14 +27,6 @@
 #include <vector>
 
 namespace {
-
-struct ListOwner {
-    explicit ListOwner(CItemList* l) : list(l) {}
-    ~ListOwner() { DestroyList(list); }
-    ListOwner(const ListOwner&) = delete;
-    ListOwner& operator=(const ListOwner&) = delete;
-    CItemList* list;
-};
 
 // Matrix A of n x n values; "big" files come to well over 16 KiB.
 CItemList* Matrix(int n)

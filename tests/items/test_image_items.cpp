@@ -18,14 +18,14 @@ Bytes ImageHeader(const char* type, int height, int width, const std::string& na
                   int colours, int sheets)
 {
     Bytes h = FamilyBHeader("IMG", type);
-    PutNumber(h, 6, 2, static_cast<uint32_t>(height));
-    PutNumber(h, 8, 2, static_cast<uint32_t>(width));
+    PutBig(h, 6, 2, static_cast<uint32_t>(height));
+    PutBig(h, 8, 2, static_cast<uint32_t>(width));
     PutField(h, 10, 8, name);
     PutField(h, 18, 8, group);
     PutField(h, 26, 2, "UL");
     PutField(h, 28, 3, "DRH");
-    PutNumber(h, 31, 2, static_cast<uint32_t>(colours));
-    PutNumber(h, 33, 2, static_cast<uint32_t>(sheets));
+    PutBig(h, 31, 2, static_cast<uint32_t>(colours));
+    PutBig(h, 33, 2, static_cast<uint32_t>(sheets));
     return h;
 }
 
@@ -40,8 +40,8 @@ CTelvaObject4* MakeImage(const char* type, int height, int width, const std::str
     for (int s = 1; s <= sheets; ++s)
         for (int c = 1; c <= colours; ++c) {
             Bytes plane(size);
-            PutNumber(plane, 0, 2, static_cast<uint32_t>(s));
-            PutNumber(plane, 2, 2, static_cast<uint32_t>(c));
+            PutBig(plane, 0, 2, static_cast<uint32_t>(s));
+            PutBig(plane, 2, 2, static_cast<uint32_t>(c));
             for (uint32_t i = 4; i < size; ++i)
                 plane[i] = static_cast<uint8_t>((i * seed + static_cast<unsigned>(s * 7 + c)) % 253);
             planes.push_back(plane);

@@ -43,8 +43,8 @@ CTelvaObject4* MakeValues(const char* type, const std::string& name, const std::
                           char variableType, int length, const std::vector<Element>& elements)
 {
     Bytes h = FamilyBHeader("VAL", type);
-    PutNumber(h, 6, 2, static_cast<uint32_t>(rows));
-    PutNumber(h, 8, 2, static_cast<uint32_t>(columns));
+    PutBig(h, 6, 2, static_cast<uint32_t>(rows));
+    PutBig(h, 8, 2, static_cast<uint32_t>(columns));
     PutField(h, 10, 8, name);
     PutField(h, 18, 8, group);
     h[26] = static_cast<uint8_t>(variableType);
@@ -54,8 +54,8 @@ CTelvaObject4* MakeValues(const char* type, const std::string& name, const std::
     std::vector<Bytes> blocks;
     for (size_t i = 0; i < elements.size(); ++i) {
         Bytes b(size, 0);
-        PutNumber(b, 0, 2, static_cast<uint32_t>(i / static_cast<size_t>(columns) + 1));
-        PutNumber(b, 2, 2, static_cast<uint32_t>(i % static_cast<size_t>(columns) + 1));
+        PutBig(b, 0, 2, static_cast<uint32_t>(i / static_cast<size_t>(columns) + 1));
+        PutBig(b, 2, 2, static_cast<uint32_t>(i % static_cast<size_t>(columns) + 1));
         Bytes v = ValueBytes(elements[i].text, numberType, elements[i].kind);
         EXPECT_LE(v.size() + 4, b.size());
         std::copy(v.begin(), v.end(), b.begin() + 4);
@@ -332,8 +332,8 @@ TEST(FamilyBValues, BadRawHeadersAreRefusedBeforeAllocating)
         return p;
     };
     Bytes huge = FamilyBHeader("VAL", "MT");
-    PutNumber(huge, 6, 2, 65535);
-    PutNumber(huge, 8, 2, 65535);
+    PutBig(huge, 6, 2, 65535);
+    PutBig(huge, 8, 2, 65535);
     PutField(huge, 10, 8, "Mat A");
     huge[26] = 'C';
     huge[27] = 10;
@@ -347,8 +347,8 @@ TEST(FamilyBValues, BadRawHeadersAreRefusedBeforeAllocating)
     {
         // A 2 x 2 matrix whose file ends after the first element.
         Bytes h = FamilyBHeader("VAL", "MT");
-        PutNumber(h, 6, 2, 2);
-        PutNumber(h, 8, 2, 2);
+        PutBig(h, 6, 2, 2);
+        PutBig(h, 8, 2, 2);
         PutField(h, 10, 8, "Mat A");
         h[26] = 'R';
         h[27] = 8;
@@ -372,8 +372,8 @@ TEST(FamilyBValues, ListBeyondTheLinkBlockLimitReadsBackFromARawFile)
     CTempDir dir;
     const int count = CTelvaObject::kMaxEntries;
     Bytes h = FamilyBHeader("VAL", "LT");
-    PutNumber(h, 6, 2, count);
-    PutNumber(h, 8, 2, 1);
+    PutBig(h, 6, 2, count);
+    PutBig(h, 8, 2, 1);
     PutField(h, 10, 8, "List 1");
     h[26] = 'R';
     h[27] = 8;
@@ -381,8 +381,8 @@ TEST(FamilyBValues, ListBeyondTheLinkBlockLimitReadsBackFromARawFile)
     Bytes value = ValueBytes("1.5", CNumberText4::typeShortReal, CNumberText4::kindValue);
     for (int i = 0; i < count; ++i) {
         Bytes b(12, 0);
-        PutNumber(b, 0, 2, static_cast<uint32_t>(i + 1));
-        PutNumber(b, 2, 2, 1);
+        PutBig(b, 0, 2, static_cast<uint32_t>(i + 1));
+        PutBig(b, 2, 2, 1);
         std::copy(value.begin(), value.end(), b.begin() + 4);
         blocks.push_back(b);
     }
@@ -590,8 +590,8 @@ TEST(FamilyBValues, ValuesWithoutNumberTypeKeepToRawFiles)
     CTempDir dir;
     ListPtr list(new CItemList);
     Bytes h = FamilyBHeader("VAL", "MT");
-    PutNumber(h, 6, 2, 1);
-    PutNumber(h, 8, 2, 1);
+    PutBig(h, 6, 2, 1);
+    PutBig(h, 8, 2, 1);
     PutField(h, 10, 8, "Mat A");
     h[26] = 'X';
     h[27] = 10;

@@ -2,6 +2,7 @@
 #include "platform/FileErrors.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/QuietMessages.h"
 #include "platform/StringTable.h"
 #include "platform/TickCount.h"
 #include "support/MessageRecorder.h"
@@ -70,6 +71,40 @@ TEST(Messages, CutNeverSplitsACharacter)
         ASSERT_GE(text.size(), 2u);
         EXPECT_EQ(text.substr(text.size() - 2), "\xC4\x8D") << arg.size();
     }
+}
+
+TEST(Messages, QuietHandlersAnswerByTheirRuleAndGiveTheRecorderBack)
+{
+    using A = CQuietMessages::Answer;
+    struct Case {
+        A answer;
+        int buttons;
+        int expected;
+    } cases[] = {
+        {A::Yes, MB_OK, IDOK},
+        {A::Yes, MB_OKCANCEL, IDOK},
+        {A::Yes, MB_YESNO, IDYES},
+        {A::Yes, MB_YESNOCANCEL, IDYES},
+        {A::No, MB_OK, IDOK},
+        {A::No, MB_YESNO, IDNO},
+        {A::No, MB_YESNOCANCEL, IDNO},
+        {A::Careful, MB_OK, IDOK},
+        {A::Careful, MB_OKCANCEL, IDCANCEL},
+        {A::Careful, MB_YESNO, IDNO},
+        {A::Careful, MB_YESNOCANCEL, IDCANCEL},
+    };
+    CMessageRecorder rec;
+    for (const Case& c : cases) {
+        CQuietMessages quiet(c.answer);
+        EXPECT_EQ(AskQuestion(6101, c.buttons, "X"), c.expected) << c.buttons;
+        ShowError(6000, "f");
+        EXPECT_EQ(quiet.Count(), 2);
+        EXPECT_EQ(quiet.LastId(), 6000);
+    }
+    // Each quiet handler gave the recorder its place back; nothing reached it.
+    EXPECT_TRUE(rec.Records().empty());
+    ShowError(6000, "f");
+    EXPECT_EQ(rec.Ids(), std::vector<long>{6000});
 }
 
 TEST(Profile, RoundTripAndDefaults)

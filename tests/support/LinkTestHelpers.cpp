@@ -1,5 +1,7 @@
 #include "support/LinkTestHelpers.h"
 
+#include "transfer/LinkTransfer.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -53,19 +55,55 @@ void SetTiming(CLinkChannel& link, uint32_t CLinkTimings::*timing, uint32_t ms)
     link.SetTimings(timings);
 }
 
-std::string Big(uint32_t value, int width)
+SimRun RunOnSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress,
+                const std::function<bool(CLinkChannel&)>& transfer, const std::function<void(CLinkChannel&)>& adjust)
 {
-    std::string bytes(static_cast<size_t>(width), '\0');
-    for (int i = width - 1; i >= 0; --i, value >>= 8)
-        bytes[static_cast<size_t>(i)] = static_cast<char>(value & 0xFF);
-    return bytes;
+    SimRun run;
+    CLinkChannel link(SimSetup(peer, modelLine), progress);
+    FastTimings(link);
+    if (adjust)
+        adjust(link);
+    if (!peer.Start()) {
+        ADD_FAILURE() << "the simulator did not start";
+        return run;
+    }
+    run.ok = transfer(link);
+    run.closed = !link.IsOpen();
+    run.finished = peer.Finish();
+    return run;
 }
 
-std::string Name(const std::string& text, int width)
+SimRun ReceiveFromSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList** list,
+                      const std::function<void(CLinkChannel&)>& adjust)
 {
-    std::string field = text.substr(0, static_cast<size_t>(width));
-    field.resize(static_cast<size_t>(width), '\xFF');
-    return field;
+    return RunOnSim(peer, modelLine, progress, [list](CLinkChannel& link) { return ReceiveTransfer(link, list); },
+                    adjust);
+}
+
+SimRun SendToSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList* list,
+                 const std::function<void(CLinkChannel&)>& adjust)
+{
+    return RunOnSim(peer, modelLine, progress, [list](CLinkChannel& link) { return SendTransfer(link, list); },
+                    adjust);
+}
+
+SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitmap)
+{
+    return RunOnSim(peer, ModelLine::Rk, progress,
+                    [bitmap](CLinkChannel& link) { return CaptureTransfer(link, bitmap); });
+}
+
+std::vector<long> RefusedReceive(CCalcSimulator& peer, IProgress* progress, const std::string& why)
+{
+    CMessageRecorder recorder;
+    CItemList* got = nullptr;
+    SimRun run = ReceiveFromSim(peer, ModelLine::Rk, progress, &got);
+    EXPECT_FALSE(run.ok) << why;
+    EXPECT_EQ(got, nullptr) << why;
+    if (got)
+        DestroyList(got);
+    EXPECT_TRUE(run.finished) << why << ": " << peer.Failure();
+    return recorder.Ids();
 }
 
 namespace {
@@ -119,14 +157,12 @@ std::string Pattern(size_t n, unsigned seed)
 
 std::string McsHeaderC(uint8_t type, const std::string& file, const std::string& option, uint32_t size)
 {
-    return Pad("MCS1" + std::string(1, '\0') + Big(size, 4) + std::string(1, static_cast<char>(type)) +
-                   Name(file, 8) + Name(option, 8),
-               38);
+    return ToString(McsHeader(type, file, option, size));
 }
 
 std::string BackupHeaderC(const std::string& memoryType, uint32_t size)
 {
-    return Pad("BKU1" + Name(memoryType, 4) + Big(size, 4), 38);
+    return ToString(BackUpHeader(memoryType, size));
 }
 
 std::string Dump(CTelvaObject* item)

@@ -1,13 +1,19 @@
 #pragma once
 // Shared pieces of the link tests: a progress double, channels with short
-// time-outs on the simulator's device, and hand-made packets of both lines.
+// time-outs on the simulator's device, transfers run against the
+// simulator, and hand-made packets of both lines.
 
 #include "items/CTelvaObject.h"
 #include "sim/CCalcSimulator.h"
 #include "link/CLinkChannel.h"
 #include "platform/Progress.h"
+#include "support/MessageRecorder.h"
+#include "support/TestBytes.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,10 +42,62 @@ void FastTimings(CLinkChannel& link);
 // One time-out or pause of the channel, now and for its later transfers.
 void SetTiming(CLinkChannel& link, uint32_t CLinkTimings::*timing, uint32_t ms);
 
-// Big-endian helpers.
-std::string Big(uint32_t value, int width);
-// A name field: the text padded with 0xFF to width.
-std::string Name(const std::string& text, int width);
+// How one transfer against a simulator ended.
+struct SimRun {
+    bool ok = false;       // what the transfer returned
+    bool finished = false; // the simulator's script ran to its end
+    bool closed = false;   // the channel had closed its port again
+};
+// Runs `transfer` over a channel to `peer` (its pseudo-terminal open, its
+// script set) made as the tests make it: SimSetup, FastTimings, then
+// `adjust`. The simulator starts before and is finished after.
+SimRun RunOnSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress,
+                const std::function<bool(CLinkChannel&)>& transfer,
+                const std::function<void(CLinkChannel&)>& adjust = {});
+// The three transfers that way.
+SimRun ReceiveFromSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList** list,
+                      const std::function<void(CLinkChannel&)>& adjust = {});
+SimRun SendToSim(CCalcSimulator& peer, ModelLine modelLine, IProgress* progress, CItemList* list,
+                 const std::function<void(CLinkChannel&)>& adjust = {});
+SimRun CaptureFromSim(CCalcSimulator& peer, IProgress* progress, CDibBlock* bitmap);
+// A receive of the rk-3100/RKC-5600 line that the program refuses: it must
+// fail, keep nothing and let the script run to its end (`why` names the
+// case). The ids of the messages it showed.
+std::vector<long> RefusedReceive(CCalcSimulator& peer, IProgress* progress, const std::string& why);
+
+// A simulator with its pseudo-terminal open, the message recorder and the
+// progress double. Receive (into `list`) and Send run one transfer against
+// the script the test has set; the channel must have closed its port, and
+// `finished` says whether the script ran to its end.
+struct SimLinkTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(sim.OpenPty()); }
+    void TearDown() override
+    {
+        if (list)
+            DestroyList(list);
+    }
+
+    bool Receive(ModelLine modelLine = ModelLine::Rk)
+    {
+        return Ended(ReceiveFromSim(sim, modelLine, &progress, &list, adjust));
+    }
+    bool Send(CItemList* items, ModelLine modelLine) { return Ended(SendToSim(sim, modelLine, &progress, items, adjust)); }
+
+    CMessageRecorder messages;
+    CCalcSimulator sim;
+    CTestProgress progress;
+    CItemList* list = nullptr;
+    bool finished = false;
+    std::function<void(CLinkChannel&)> adjust = [](CLinkChannel&) {};
+
+private:
+    bool Ended(const SimRun& run)
+    {
+        EXPECT_TRUE(run.closed);
+        finished = run.finished;
+        return run.ok;
+    }
+};
 
 // rk-3100/RKC-5600 line (48-byte headers).
 std::string ProgramHeaderB(const std::string& name, uint32_t dataSize, const std::string& group = "");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class CMessageRecorder : public IMessageHandler {
+class CMessageRecorder : public CScopedMessageHandler {
 public:
     struct Record {
         MessageKind kind;
@@ -17,11 +17,6 @@ public:
         std::string text;
         int buttons;
     };
-
-    CMessageRecorder() { m_previous = SetMessageHandler(this); }
-    ~CMessageRecorder() override { SetMessageHandler(m_previous); }
-    CMessageRecorder(const CMessageRecorder&) = delete;
-    CMessageRecorder& operator=(const CMessageRecorder&) = delete;
 
     int Show(MessageKind kind, long id, const std::string& text, int buttons) override;
 
@@ -33,7 +28,6 @@ public:
     void Clear() { m_records.clear(); }
 
 private:
-    IMessageHandler* m_previous = nullptr;
     std::deque<int> m_script;
     std::vector<Record> m_records;
 };

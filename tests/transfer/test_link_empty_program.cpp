@@ -56,13 +56,9 @@ TEST(EmptyProgram, TravelsBothWaysAndKeepsItsPlaceInFiles)
     sender.SendList(*items, ItemFamily::B);
     CTestProgress progress;
     CItemList* received = nullptr;
-    {
-        CLinkChannel link(SimSetup(sender, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(sender.Start());
-        EXPECT_TRUE(ReceiveTransfer(link, &received));
-        EXPECT_TRUE(sender.Finish()) << sender.Failure();
-    }
+    SimRun in = ReceiveFromSim(sender, ModelLine::Rk, &progress, &received);
+    EXPECT_TRUE(in.ok);
+    EXPECT_TRUE(in.finished) << sender.Failure();
     ASSERT_NE(received, nullptr);
     EXPECT_EQ(DumpList(received), want);
     // 0x13, the three headers and the two data packets.
@@ -72,13 +68,9 @@ TEST(EmptyProgram, TravelsBothWaysAndKeepsItsPlaceInFiles)
     CCalcSimulator taker;
     ASSERT_TRUE(taker.OpenPty());
     taker.ReceiveAll(ItemFamily::B);
-    {
-        CLinkChannel link(SimSetup(taker, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(taker.Start());
-        EXPECT_TRUE(SendTransfer(link, received));
-        EXPECT_TRUE(taker.Finish()) << taker.Failure();
-    }
+    SimRun out = SendToSim(taker, ModelLine::Rk, &progress, received);
+    EXPECT_TRUE(out.ok);
+    EXPECT_TRUE(out.finished) << taker.Failure();
     const std::string stream = Packets(h[0], {"\x41\x42\xFF"}) + CCalcSimulator::Frame(h[1]) +
                                Packets(h[2], {"\x43\x89\x44\xFF"}) + CCalcSimulator::EndPacketB();
     EXPECT_EQ(taker.ReceivedStream(), stream);

@@ -14,27 +14,7 @@
 
 namespace {
 
-struct ReceiveTest : ::testing::Test {
-    void SetUp() override { ASSERT_TRUE(sim.OpenPty()); }
-    void TearDown() override
-    {
-        if (list)
-            DestroyList(list);
-    }
-
-    // Runs a receive against the script; the script must run to its end.
-    bool Receive(ModelLine modelLine = ModelLine::Rk)
-    {
-        CLinkChannel link(SimSetup(sim, modelLine), &progress);
-        FastTimings(link);
-        adjust(link);
-        EXPECT_TRUE(sim.Start());
-        bool ok = ReceiveTransfer(link, &list);
-        EXPECT_FALSE(link.IsOpen());
-        finished = sim.Finish();
-        return ok;
-    }
-
+struct ReceiveTest : SimLinkTest {
     // What a file read makes of the same packet stream.
     std::string ReadAsFile(const std::string& stream)
     {
@@ -48,13 +28,6 @@ struct ReceiveTest : ::testing::Test {
         DestroyList(read);
         return dump;
     }
-
-    CMessageRecorder messages;
-    CCalcSimulator sim;
-    CTestProgress progress;
-    CItemList* list = nullptr;
-    bool finished = false;
-    std::function<void(CLinkChannel&)> adjust = [](CLinkChannel&) {};
 };
 
 std::string Acks(int n)
@@ -143,28 +116,18 @@ TEST_F(ReceiveTest, RefusedFirstHeaders)
         CCalcSimulator peer;
         ASSERT_TRUE(peer.OpenPty());
         peer.Request().SendPacket(c.header).ExpectByte(0x22);
-        CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
-        CItemList* got = nullptr;
-        EXPECT_FALSE(ReceiveTransfer(link, &got)) << c.why;
-        EXPECT_EQ(got, nullptr);
-        EXPECT_TRUE(peer.Finish()) << c.why << ": " << peer.Failure();
-        EXPECT_EQ(recorder.Ids(), std::vector<long>{6024}) << c.why;
+        EXPECT_EQ(RefusedReceive(peer, &progress, c.why), std::vector<long>{6024}) << c.why;
     }
 }
 
 TEST_F(ReceiveTest, CaptureRefusesAnythingButAScreen)
 {
     sim.Request().SendPacket(ProgramHeaderB("PROG1", 4)).ExpectByte(0x22);
-    CLinkChannel link(SimSetup(sim, ModelLine::Rk), &progress);
-    FastTimings(link);
-    ASSERT_TRUE(sim.Start());
     CDibBlock bitmap;
-    EXPECT_FALSE(CaptureTransfer(link, &bitmap));
+    SimRun run = CaptureFromSim(sim, &progress, &bitmap);
+    EXPECT_FALSE(run.ok);
     EXPECT_TRUE(bitmap.empty());
-    EXPECT_TRUE(sim.Finish()) << sim.Failure();
+    EXPECT_TRUE(run.finished) << sim.Failure();
     EXPECT_EQ(messages.Ids(), std::vector<long>{6024});
     // Capture runs at 9600 baud whatever the settings say.
     EXPECT_EQ(sim.LastBaud(), 9600u);
@@ -199,16 +162,8 @@ TEST_F(ReceiveTest, AbsurdSizesAreRefusedBeforeAnythingIsTaken)
         CCalcSimulator peer;
         ASSERT_TRUE(peer.OpenPty());
         peer.Request().SendPacket(c.header).ExpectByte(0x24);
-        CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
-        CItemList* got = nullptr;
-        EXPECT_FALSE(ReceiveTransfer(link, &got)) << c.why;
-        EXPECT_EQ(got, nullptr);
-        EXPECT_TRUE(peer.Finish()) << c.why << ": " << peer.Failure();
+        EXPECT_EQ(RefusedReceive(peer, &progress, c.why), std::vector<long>{6023}) << c.why;
         EXPECT_EQ(peer.Received(), "\x13\x24") << c.why;
-        EXPECT_EQ(recorder.Ids(), std::vector<long>{6023}) << c.why;
     }
 }
 
@@ -370,14 +325,12 @@ TEST_F(ReceiveTest, ModelPacketOutcomes)
         else if (c.answer == 0x15)
             peer.ExpectByte(0x06);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
-        EXPECT_EQ(ReceiveTransfer(link, &got), c.ok) << c.why;
-        EXPECT_TRUE(peer.Finish()) << c.why << ": " << peer.Failure();
+        SimRun run = ReceiveFromSim(peer, ModelLine::Symbola, &progress, &got);
+        EXPECT_EQ(run.ok, c.ok) << c.why;
+        EXPECT_TRUE(run.finished) << c.why << ": " << peer.Failure();
         EXPECT_EQ(recorder.Ids(), c.ids) << c.why;
-        EXPECT_FALSE(link.IsOpen());
+        EXPECT_TRUE(run.closed);
         if (got) {
             EXPECT_TRUE(got->empty());
             DestroyList(got);
@@ -415,12 +368,10 @@ TEST_F(ReceiveTest, FamilyCEdges)
         peer.Request();
         c.script(peer);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
         CItemList* got = nullptr;
-        EXPECT_EQ(ReceiveTransfer(link, &got), c.ok) << c.why;
-        EXPECT_TRUE(peer.Finish()) << c.why << ": " << peer.Failure();
+        SimRun run = ReceiveFromSim(peer, ModelLine::Symbola, &progress, &got);
+        EXPECT_EQ(run.ok, c.ok) << c.why;
+        EXPECT_TRUE(run.finished) << c.why << ": " << peer.Failure();
         EXPECT_EQ(peer.Received(), c.received) << c.why;
         EXPECT_EQ(recorder.Ids(), c.ids) << c.why;
         if (c.ok) {
@@ -481,12 +432,10 @@ TEST_F(ReceiveTest, CaptureOfAMonochromeAndAColourScreen)
         for (const std::string& p : c.packets)
             peer.Pace(2000).SendBytes(p.substr(0, 4)).Pace(0).SendBytes(p.substr(4)).ExpectByte(0x06);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
         CDibBlock bitmap;
-        EXPECT_TRUE(CaptureTransfer(link, &bitmap)) << c.header.substr(0, 2);
-        EXPECT_TRUE(peer.Finish()) << peer.Failure();
+        SimRun run = CaptureFromSim(peer, &progress, &bitmap);
+        EXPECT_TRUE(run.ok) << c.header.substr(0, 2);
+        EXPECT_TRUE(run.finished) << peer.Failure();
         EXPECT_TRUE(recorder.Records().empty());
         EXPECT_EQ(bitmap.size(), c.bitmapSize) << c.header.substr(0, 2);
         EXPECT_EQ(peer.LastBaud(), 9600u);

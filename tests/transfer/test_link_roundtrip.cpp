@@ -90,13 +90,9 @@ TEST(LinkRoundTrip, EveryFixtureItemBothWays)
         sender.SendList(*fromFile, f.family);
         CTestProgress progress;
         CItemList* received = nullptr;
-        {
-            CLinkChannel link(SimSetup(sender, modelLine), &progress);
-            FastTimings(link);
-            ASSERT_TRUE(sender.Start());
-            EXPECT_TRUE(ReceiveTransfer(link, &received));
-            EXPECT_TRUE(sender.Finish()) << sender.Failure();
-        }
+        SimRun in = ReceiveFromSim(sender, modelLine, &progress, &received);
+        EXPECT_TRUE(in.ok);
+        EXPECT_TRUE(in.finished) << sender.Failure();
         ASSERT_NE(received, nullptr);
         EXPECT_EQ(DumpList(received), DumpList(fromFile));
 
@@ -104,13 +100,9 @@ TEST(LinkRoundTrip, EveryFixtureItemBothWays)
         CCalcSimulator taker;
         ASSERT_TRUE(taker.OpenPty());
         taker.ReceiveAll(f.family);
-        {
-            CLinkChannel link(SimSetup(taker, modelLine), &progress);
-            FastTimings(link);
-            ASSERT_TRUE(taker.Start());
-            EXPECT_TRUE(SendTransfer(link, received));
-            EXPECT_TRUE(taker.Finish()) << taker.Failure();
-        }
+        SimRun out = SendToSim(taker, modelLine, &progress, received);
+        EXPECT_TRUE(out.ok);
+        EXPECT_TRUE(out.finished) << taker.Failure();
         EXPECT_EQ(taker.ReceivedStream(), ExpectedStream(*received, f.family));
         std::vector<CTelvaObject*> leaves;
         Leaves(*received, leaves);
@@ -242,26 +234,18 @@ TEST(LinkRoundTrip, MoreClassesBothWays)
         ASSERT_TRUE(sender.OpenPty());
         sender.SendList(items, line.family);
         CItemList* received = nullptr;
-        {
-            CLinkChannel link(SimSetup(sender, modelLine), &progress);
-            FastTimings(link);
-            ASSERT_TRUE(sender.Start());
-            EXPECT_TRUE(ReceiveTransfer(link, &received));
-            EXPECT_TRUE(sender.Finish()) << sender.Failure();
-        }
+        SimRun in = ReceiveFromSim(sender, modelLine, &progress, &received);
+        EXPECT_TRUE(in.ok);
+        EXPECT_TRUE(in.finished) << sender.Failure();
         ASSERT_NE(received, nullptr);
         EXPECT_EQ(DumpList(received), DumpList(&items));
 
         CCalcSimulator taker;
         ASSERT_TRUE(taker.OpenPty());
         taker.ReceiveAll(line.family);
-        {
-            CLinkChannel link(SimSetup(taker, modelLine), &progress);
-            FastTimings(link);
-            ASSERT_TRUE(taker.Start());
-            EXPECT_TRUE(SendTransfer(link, received));
-            EXPECT_TRUE(taker.Finish()) << taker.Failure();
-        }
+        SimRun out = SendToSim(taker, modelLine, &progress, received);
+        EXPECT_TRUE(out.ok);
+        EXPECT_TRUE(out.finished) << taker.Failure();
         EXPECT_EQ(taker.ReceivedStream(), ExpectedStream(*received, line.family));
         EXPECT_TRUE(messages.Records().empty());
         DestroyList(received);

@@ -43,32 +43,21 @@ void Add(CItemList& list, CTelvaObject* item)
     ASSERT_NE(AddOrMerge(&list, item->WrapForCatalog(), true), nullptr);
 }
 
-struct SendTest : ::testing::Test {
+struct SendTest : SimLinkTest {
     void SetUp() override
     {
-        ASSERT_TRUE(sim.OpenPty());
+        SimLinkTest::SetUp();
         SetRememberedOverwriteAnswer(0);
     }
-    void TearDown() override { DestroyItems(&items); }
-
-    bool Send(ModelLine modelLine)
+    void TearDown() override
     {
-        CLinkChannel link(SimSetup(sim, modelLine), &progress);
-        FastTimings(link);
-        adjust(link);
-        EXPECT_TRUE(sim.Start());
-        bool ok = SendTransfer(link, &items);
-        EXPECT_FALSE(link.IsOpen());
-        finished = sim.Finish();
-        return ok;
+        DestroyItems(&items);
+        SimLinkTest::TearDown();
     }
 
-    CMessageRecorder messages;
-    CCalcSimulator sim;
-    CTestProgress progress;
+    bool Send(ModelLine modelLine) { return SimLinkTest::Send(&items, modelLine); }
+
     CItemList items;
-    bool finished = false;
-    std::function<void(CLinkChannel&)> adjust = [](CLinkChannel&) {};
 };
 
 const std::string kAck(1, '\x06');
@@ -175,11 +164,9 @@ TEST_F(SendTest, OverwriteAnswersOfTheUser)
         }
         CMessageRecorder recorder;
         recorder.Answer(c.button);
-        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
-        EXPECT_TRUE(SendTransfer(link, &list)) << c.button;
-        EXPECT_TRUE(peer.Finish()) << c.button << ": " << peer.Failure();
+        SimRun run = SendToSim(peer, ModelLine::Rk, &progress, &list);
+        EXPECT_TRUE(run.ok) << c.button;
+        EXPECT_TRUE(run.finished) << c.button << ": " << peer.Failure();
         EXPECT_EQ(peer.Received(), want) << c.button;
         ASSERT_EQ(recorder.Ids(), std::vector<long>{6101});
         EXPECT_EQ(recorder.Records()[0].text, "\u00A0\u00A0\u00A0Přepsat Mat B ?");
@@ -225,11 +212,9 @@ TEST_F(SendTest, RefusalsOfTheCalculatorEndTheSend)
         Add(list, MakeB(ProgramHeaderB("PROG2", 4), {"\x41\x42\x43\xFF"}));
         peer.AnswerRequest().TakePacket(48, c.answer);
         CMessageRecorder recorder;
-        CLinkChannel link(SimSetup(peer, ModelLine::Rk), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
-        EXPECT_FALSE(SendTransfer(link, &list));
-        EXPECT_TRUE(peer.Finish()) << peer.Failure();
+        SimRun run = SendToSim(peer, ModelLine::Rk, &progress, &list);
+        EXPECT_FALSE(run.ok);
+        EXPECT_TRUE(run.finished) << peer.Failure();
         EXPECT_EQ(peer.Received(), "\x16" + CCalcSimulator::Frame(ProgramHeaderB("PROG1", 4))) << int(c.answer);
         EXPECT_EQ(recorder.Ids(), std::vector<long>{c.id}) << int(c.answer);
         DestroyItems(&list);
@@ -345,11 +330,9 @@ TEST_F(SendTest, DynamicGraphMemoryFollowsTheDynamicMemorysAnswer)
         CMessageRecorder recorder;
         if (c.button)
             recorder.Answer(c.button);
-        CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
-        FastTimings(link);
-        ASSERT_TRUE(peer.Start());
-        EXPECT_TRUE(SendTransfer(link, &list)) << c.button;
-        EXPECT_TRUE(peer.Finish()) << c.button << ": " << peer.Failure();
+        SimRun run = SendToSim(peer, ModelLine::Symbola, &progress, &list);
+        EXPECT_TRUE(run.ok) << c.button;
+        EXPECT_TRUE(run.finished) << c.button << ": " << peer.Failure();
         EXPECT_EQ(peer.Received(), want) << c.button;
         EXPECT_EQ(recorder.Ids().size(), c.button ? 1u : 0u);
         DestroyItems(&list);
@@ -447,11 +430,9 @@ TEST_F(SendTest, CalculatorDecliningAHeaderSkipsOnlyItsData)
     ASSERT_EQ(list.size(), 2u);
     std::string end = CCalcSimulator::EndBlockC();
     peer.AnswerRequest().TakeModel().TakePacket(38, 0x15).TakePacket(38).TakePacket(12).ExpectPacket(38, &end);
-    CLinkChannel link(SimSetup(peer, ModelLine::Symbola), &progress);
-    FastTimings(link);
-    ASSERT_TRUE(peer.Start());
-    EXPECT_TRUE(SendTransfer(link, &list));
-    EXPECT_TRUE(peer.Finish()) << peer.Failure();
+    SimRun run = SendToSim(peer, ModelLine::Symbola, &progress, &list);
+    EXPECT_TRUE(run.ok);
+    EXPECT_TRUE(run.finished) << peer.Failure();
     EXPECT_EQ(peer.Received(), "\x16" + CCalcSimulator::Frame(MakeModelString()) + kAck + CCalcSimulator::Frame(l1) +
                                    Packets(program, {programData}) + CCalcSimulator::Frame(end));
     EXPECT_TRUE(messages.Records().empty());

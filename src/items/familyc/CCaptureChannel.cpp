@@ -4,6 +4,7 @@
 #include "items/familyc/CCaptureChannel.h"
 
 #include "items/familyc/FamilyCTypes.h"
+#include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 
@@ -19,14 +20,6 @@ size_t g_memoryLimit = SIZE_MAX;
 bool Starts(const uint8_t* bytes, const char* text)
 {
     return std::memcmp(bytes, text, std::strlen(text)) == 0;
-}
-
-uint32_t Big(const uint8_t* bytes, int n)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < n; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
 }
 
 } // namespace
@@ -313,13 +306,13 @@ uint32_t CCaptureChannelB::HeaderDataSize(const uint8_t* h) const
     if (!h)
         return 0;
     if (Starts(h, "TXT") || Starts(h, "FNC")) {
-        uint32_t size = Big(h + 6, 4);
+        uint32_t size = GetBig(h + 6, 4);
         return size > 2 ? size - 2 : 0;
     }
     if (Starts(h, "VAL")) {
         uint64_t part = h[27];
         uint64_t element = 4 + (h[26] == 'C' ? 2 * part : part);
-        uint64_t total = static_cast<uint64_t>(Big(h + 6, 2)) * Big(h + 8, 2) * element;
+        uint64_t total = static_cast<uint64_t>(GetBig(h + 6, 2)) * GetBig(h + 8, 2) * element;
         return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
     }
     return 0;
@@ -351,7 +344,7 @@ uint32_t CCaptureChannelC::HeaderDataSize(const uint8_t* h) const
 {
     if (!h || FindFamilyCTag(h) == kTagSpecial)
         return 0;
-    return Big(h + 5, 4);
+    return GetBig(h + 5, 4);
 }
 
 void CCaptureChannelC::MakeEndPacket(uint8_t* block) const

@@ -33,7 +33,7 @@ uint8_t* CTelvaObject5::HeaderField(int header, int offset, int width) const
 uint32_t CTelvaObject5::HeaderNumber(int header, int offset, int width) const
 {
     const uint8_t* field = HeaderField(header, offset, width);
-    return field ? BigEndian(field, width) : 0;
+    return field ? GetBig(field, width) : 0;
 }
 
 uint8_t* CTelvaObject5::HeaderBlock(int header, uint32_t* size) const

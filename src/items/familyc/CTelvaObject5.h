@@ -36,11 +36,13 @@ public:
     bool ReadRawItemData(CRawItemFile* file) override;
     bool ReadHeaderRecord(CTextFile* reader, uint8_t* header, uint16_t length) override;
 
-    // Link transfer: filled in by the link work (CTelvaObject5Link.cpp).
+    // Link transfer (CTelvaObject5Link.cpp).
     void PrepareTransfer(CLinkChannel* link) override;
     bool ReceiveAllData(CLinkChannel* link) override;
 
-    // Operations of the line, in their order.
+    // The records of the line: read from catalog and raw files and the
+    // link, written to them and sent, and the sizes and names the headers
+    // give them.
     virtual bool ReadDataRecord(CTextFile* reader, uint32_t* size);
     virtual bool ReadRawData(CRawItemFile* file, uint32_t* size);
     virtual bool ReceiveData(CLinkChannel* link, uint32_t* size);

@@ -10,6 +10,7 @@
 #include "items/familyc/CTlv5Equation.h"
 #include "items/familyc/FamilyCTypes.h"
 #include "items/ReceivedItem.h"
+#include "items/SendWalk.h"
 #include "link/CLinkChannel.h"
 #include "platform/Messages.h"
 
@@ -36,39 +37,6 @@ bool IsDynaGraphMemory(const uint8_t* header, uint16_t size)
     return name.find("D_MEMG") != std::string::npos;
 }
 
-// How the send of one header of an item went.
-enum class HeaderOutcome { failed, itemEnds, declined, sent };
-
-// Sends header `h` of `item` and, while the calculator accepts, its
-// records, keeping the item's record count and position in `count` and
-// `position`. A declined header counts the item's entries in a group; a
-// declined member (or Cancel) ends the item's send.
-HeaderOutcome SendHeaderAndRecords(CTelvaObject5* item, CLinkChannel* link, int h, int16_t& count,
-                                   int16_t& position)
-{
-    if (!link->IsGrouped())
-        item->PrepareTransfer(link);
-    if (!item->SendHeader(link, h))
-        return HeaderOutcome::failed;
-    if (link->LastCode() == CLinkChannel::codeAbort)
-        return HeaderOutcome::itemEnds;
-    bool declined = link->LastCode() == CLinkChannel::codeSkip;
-    if (declined) {
-        if (link->IsGrouped())
-            link->CountUnits(static_cast<uint16_t>(item->GetEntryCount()));
-        if (item->GetParent())
-            return HeaderOutcome::itemEnds;
-    }
-    count = static_cast<int16_t>(item->GetRecordCount(h));
-    for (position = 0; position < count; ++position) {
-        if (link->LastCode() != CLinkChannel::codeAck)
-            break;
-        if (!item->SendData(link, h, position))
-            return HeaderOutcome::failed;
-    }
-    return declined ? HeaderOutcome::declined : HeaderOutcome::sent;
-}
-
 } // namespace
 
 int RememberedOverwriteAnswer()
@@ -90,13 +58,8 @@ void MakeFamilyCModelPacket(uint8_t block[38])
     block[16] = 'N';
     std::memcpy(block + 17, "0.34", 4);
     const uint32_t numbers[3] = {4096, 1024, 256};
-    for (int i = 0; i < 3; ++i) {
-        uint8_t* p = block + 21 + 4 * i;
-        p[0] = static_cast<uint8_t>(numbers[i] >> 24);
-        p[1] = static_cast<uint8_t>(numbers[i] >> 16);
-        p[2] = static_cast<uint8_t>(numbers[i] >> 8);
-        p[3] = static_cast<uint8_t>(numbers[i]);
-    }
+    for (int i = 0; i < 3; ++i)
+        PutBig(numbers[i], block + 21 + 4 * i, 4);
     block[33] = 7;
 }
 
@@ -161,16 +124,7 @@ bool CTelvaObject5::ReceiveData(CLinkChannel* link, uint32_t* size)
 
 bool CTelvaObject5::SendItem(CLinkChannel* link)
 {
-    for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
-        HeaderOutcome outcome = SendHeaderAndRecords(this, link, m_currentHeader, m_dataCount, m_currentPosition);
-        if (outcome == HeaderOutcome::failed)
-            return false;
-        if (outcome == HeaderOutcome::itemEnds)
-            return true;
-        if (link->IsGrouped())
-            link->CountUnit();
-    }
-    return true;
+    return SendHeadersAndRecords(this, link, m_currentHeader, m_dataCount, m_currentPosition);
 }
 
 bool CTelvaObject5::SendHeader(CLinkChannel* link, int header)
@@ -186,32 +140,14 @@ bool CTelvaObject5::SendHeader(CLinkChannel* link, int header)
 
     // A dynamic graph memory follows its dynamic memory, whose answer
     // stands for it. Its reply is read either way.
-    if (IsDynaGraphMemory(bytes, size)) {
-        if (g_rememberedAnswer == IDYES)
-            return link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode() &&
-                   link->Pause(link->Timings().questionPause);
-        bool ok = link->SendCode(CLinkChannel::codeSkip) && link->ReceiveCode();
-        link->MarkSkipped();
-        return ok && link->Pause(link->Timings().questionPause);
-    }
+    if (IsDynaGraphMemory(bytes, size))
+        return AnswerOverwrite(link, g_rememberedAnswer == IDYES ? IDYES : IDNO);
 
     std::string name = GetParent() ? PromptName(header) : GetEntryName(header);
-    bool ok = false;
-    switch (AskQuestion(kMsgOverwrite, MB_YESNOCANCEL, name.c_str())) {
-    case IDYES:
-        g_rememberedAnswer = IDYES;
-        ok = link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode();
-        break;
-    case IDNO:
-        g_rememberedAnswer = IDNO;
-        ok = link->SendCode(CLinkChannel::codeSkip) && link->ReceiveCode();
-        link->MarkSkipped();
-        break;
-    default:
-        ok = link->SendCode(CLinkChannel::codeAbort);
-        break;
-    }
-    return ok && link->Pause(link->Timings().questionPause);
+    int answer = AskQuestion(kMsgOverwrite, MB_YESNOCANCEL, name.c_str());
+    if (answer == IDYES || answer == IDNO)
+        g_rememberedAnswer = answer;
+    return AnswerOverwrite(link, answer);
 }
 
 bool CTelvaObject5::SendData(CLinkChannel* link, int header, int position)
@@ -226,32 +162,19 @@ bool CTelvaObject5::SendData(CLinkChannel* link, int header, int position)
 
 bool CTlv5Equation::SendItem(CLinkChannel* link)
 {
-    for (m_currentHeader = 0; m_currentHeader < GetHeaderCount(); ++m_currentHeader) {
-        int h = m_currentHeader;
-        HeaderOutcome outcome = SendHeaderAndRecords(this, link, h, m_dataCount, m_currentPosition);
-        if (outcome == HeaderOutcome::failed)
-            return false;
-        if (outcome == HeaderOutcome::itemEnds)
-            return true;
-        bool declined = outcome == HeaderOutcome::declined;
+    return SendHeadersAndRecords(this, link, m_currentHeader, m_dataCount, m_currentPosition, [&](int h, bool declined) {
         // The coefficients are followed by an empty result matrix, which the
         // calculator fills when it solves the equation.
         // (Not for coefficients the calculator declined.) A result matrix
         // that exists already is overwritten: it only ever holds what the
         // calculator derived from the coefficients.
         std::vector<uint8_t> result;
-        if (!declined && MakeResultHeader(h, result)) {
-            if (!link->SendPacketConfirmed(result.data(), static_cast<uint16_t>(result.size())))
-                return false;
-            if (link->LastCode() == CLinkChannel::codeExists &&
-                !(link->SendCode(CLinkChannel::codeAck) && link->ReceiveCode() &&
-                  link->Pause(link->Timings().questionPause)))
-                return false;
-        }
-        if (link->IsGrouped())
-            link->CountUnit();
-    }
-    return true;
+        if (declined || !MakeResultHeader(h, result))
+            return true;
+        if (!link->SendPacketConfirmed(result.data(), static_cast<uint16_t>(result.size())))
+            return false;
+        return link->LastCode() != CLinkChannel::codeExists || AnswerOverwrite(link, IDYES);
+    });
 }
 
 bool CTlv5Special::SendItem(CLinkChannel* link)
@@ -320,32 +243,14 @@ bool SendFamilyC(CLinkChannel* link, CItemList* list, bool nested)
             !link->SendCode(CLinkChannel::codeAck) || !link->ReceiveCode())
             return false;
     }
-    for (CTelvaObject* p : *list) {
-        if (p->GetChildCount() > 0) {
-            std::string name = p->GetDisplayName();
-            bool listFile = name.find("File") != std::string::npos;
-            if (listFile) {
-                uint32_t units = 0;
-                for (CTelvaObject* member : *p->GetChildren())
-                    units += static_cast<uint32_t>(member->GetEntryCount());
-                link->BeginGroup(static_cast<uint16_t>(p->GetDataBlockLimit()));
-                link->SetProgressItem(0, units, name, true);
-            }
-            bool ok = SendFamilyC(link, p->GetChildren(), true);
-            if (listFile)
-                link->EndGroup();
-            if (!ok)
-                return false;
-        } else {
-            auto* item = dynamic_cast<CTelvaObject5*>(p);
-            if (!item)
-                continue;
-            if (!item->SendItem(link))
-                return false;
-        }
-        if (link->LastCode() == CLinkChannel::codeAbort)
-            return true;
-    }
+    ListSend sent = SendListItems<CTelvaObject5>(link, list, [](CTelvaObject* group) {
+        uint32_t units = 0;
+        for (CTelvaObject* member : *group->GetChildren())
+            units += static_cast<uint32_t>(member->GetEntryCount());
+        return units;
+    });
+    if (sent != ListSend::sent)
+        return sent == ListSend::cancelled;
     if (nested)
         return true;
     uint8_t end[kHeaderSize];

@@ -54,7 +54,7 @@ int CTlv5GraphFunction::GetGraphType(int header)
 {
     uint32_t size = 0;
     const uint8_t* data = GetHeaderData(header, &size);
-    return data && size >= 2 ? data[0] | (data[1] << 8) : 0;
+    return data && size >= 2 ? GetLE16(data) : 0;
 }
 
 std::string CTlv5GraphFunction::GraphLetter(int graphType)
@@ -107,7 +107,7 @@ void CTlv5RecursionFunction::ShowInEditor(IEditBuffer* edit, int)
 
 bool CTlv5GraphFunction::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, uint32_t size)
 {
-    unsigned type = size >= 2 ? static_cast<unsigned>(data[0] | (data[1] << 8)) : 0;
+    unsigned type = size >= 2 ? GetLE16(data) : 0;
     unsigned select = size > kSelectInfo ? data[kSelectInfo] : 0;
     unsigned color = size > kColorInfo ? data[kColorInfo] : 0;
     // The expression is Capacity - 5 bytes from offset 4; the final byte
@@ -136,8 +136,7 @@ bool CTlv5GraphFunction::ReadRecordLines(CTextFile* reader, int, std::vector<uin
         return false;
     if (!PutTokens(block, kExpression, tokens, 1))
         return false;
-    block[kGraphType] = static_cast<uint8_t>(type & 0xFF);
-    block[kGraphType + 1] = static_cast<uint8_t>(type >> 8);
+    PutLE16(block.data() + kGraphType, static_cast<uint32_t>(type));
     block[kSelectInfo] = static_cast<uint8_t>(select);
     block[kColorInfo] = static_cast<uint8_t>(color);
     return true;

@@ -71,7 +71,7 @@ uint8_t* CTlv5List::GetElementData(int header, int* count, uint32_t* size)
     uint32_t bytes = 0;
     uint8_t* data = GetHeaderData(header, &bytes);
     if (count)
-        *count = data && bytes >= kCount + 2 ? data[kCount] | (data[kCount + 1] << 8) : 0;
+        *count = data && bytes >= kCount + 2 ? GetLE16(data + kCount) : 0;
     if (size)
         *size = bytes;
     return data;
@@ -98,14 +98,14 @@ void CTlv5List::CatalogNormalForm(int header, std::vector<uint8_t>& headerBytes,
     FillFrom(block, kCount + 2, kElements, 0xFF);
     if (block.size() <= kElements)
         return;
-    size_t n = block[kCount] | (block[kCount + 1] << 8);
+    size_t n = GetLE16(block.data() + kCount);
     size_t available = block.size() - kElements;
     NormaliseZeroElements(block.data() + kElements, ElementSlots(block.data() + kElements, n, available));
 }
 
 bool CTlv5List::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, uint32_t size)
 {
-    int n = size >= kCount + 2 ? data[kCount] | (data[kCount + 1] << 8) : 0;
+    int n = size >= kCount + 2 ? GetLE16(data + kCount) : 0;
     if (!WriteLine(writer, "File Name:" + NameText(data, size < kNameWidth ? size : kNameWidth)) ||
         !WriteFormatted(writer, "Elements:%d", n))
         return false;
@@ -123,23 +123,17 @@ bool CTlv5List::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, ui
 
 bool CTlv5List::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& block)
 {
+    static_assert(kListName == 0, "the name starts the record");
+    if (!ReadArrayRecordName(reader, block, kElements, kNameWidth))
+        return false;
+
     std::string line;
     int at = 0;
-    size_t fill = block.size() < kElements + 1 ? block.size() : kElements + 1;
-    std::memset(block.data(), 0xFF, fill);
-
-    if (!FindInRecord(reader, "File Name", line, &at))
-        return false;
-    if (!StoreName(block.data() + kListName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
-                   WholeValue(line, at)))
-        return false;
-
     uint32_t n = 0;
     if (!FindInRecord(reader, "Elements", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, n) || block.size() < kCount + 2)
         return false;
-    block[kCount] = static_cast<uint8_t>(n & 0xFF);
-    block[kCount + 1] = static_cast<uint8_t>(n >> 8);
+    PutLE16(block.data() + kCount, static_cast<uint32_t>(n));
 
     return ReadIndexedValues(reader, 1, [&](const uint32_t* index, const uint8_t* real, const uint8_t* imag,
                                             bool complex) {

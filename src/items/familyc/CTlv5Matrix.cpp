@@ -33,8 +33,8 @@ void CTlv5Matrix::Dimensions(const uint8_t* data, uint32_t size, int& rows, int&
     rows = columns = 0;
     if (!data || size < kColumns + 2)
         return;
-    rows = data[kRows] | (data[kRows + 1] << 8);
-    columns = data[kColumns] | (data[kColumns + 1] << 8);
+    rows = GetLE16(data + kRows);
+    columns = GetLE16(data + kColumns);
 }
 
 uint8_t* CTlv5Matrix::GetElementData(int header, int* rows, int* columns, uint32_t* size)
@@ -114,17 +114,12 @@ bool CTlv5Matrix::WriteRecordLines(CTextFile* writer, int, const uint8_t* data, 
 
 bool CTlv5Matrix::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& block)
 {
+    static_assert(kName == 0, "the name starts the record");
+    if (!ReadArrayRecordName(reader, block, kElements, kNameWidth))
+        return false;
+
     std::string line;
     int at = 0;
-    size_t fill = block.size() < kElements + 1 ? block.size() : kElements + 1;
-    std::memset(block.data(), 0xFF, fill);
-
-    if (!FindInRecord(reader, "File Name", line, &at))
-        return false;
-    if (!StoreName(block.data() + kName, block.size() < kNameWidth ? static_cast<int>(block.size()) : kNameWidth,
-                   WholeValue(line, at)))
-        return false;
-
     uint32_t rows = 0, columns = 0;
     if (!FindInRecord(reader, "Rows", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, rows))
@@ -132,10 +127,8 @@ bool CTlv5Matrix::ReadRecordLines(CTextFile* reader, int, std::vector<uint8_t>& 
     if (!FindInRecord(reader, "Columns", line, &at) ||
         !ParseDecimal(WordValue(line, at), 0xFFFF, columns) || block.size() < kColumns + 2)
         return false;
-    block[kRows] = static_cast<uint8_t>(rows & 0xFF);
-    block[kRows + 1] = static_cast<uint8_t>(rows >> 8);
-    block[kColumns] = static_cast<uint8_t>(columns & 0xFF);
-    block[kColumns + 1] = static_cast<uint8_t>(columns >> 8);
+    PutLE16(block.data() + kRows, static_cast<uint32_t>(rows));
+    PutLE16(block.data() + kColumns, static_cast<uint32_t>(columns));
 
     const size_t n = static_cast<size_t>(rows) * columns;
     return ReadIndexedValues(reader, 2, [&](const uint32_t* index, const uint8_t* real, const uint8_t* imag,

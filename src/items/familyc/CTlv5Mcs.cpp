@@ -106,7 +106,7 @@ bool CTlv5Mcs::WriteMcsFields(CTextFile* writer, int header)
            WriteFileNameField(writer, header) &&
            WriteLine(writer, "Option Name:" + NameText(h + kOptionName, kNameWidth)) &&
            WriteFormatted(writer, "Communication SW:%u", static_cast<unsigned>(h[kCommSwitch])) &&
-           WriteFormatted(writer, "Capacity:%lu", static_cast<unsigned long>(BigEndian(h + kCapacity, 4)));
+           WriteFormatted(writer, "Capacity:%lu", static_cast<unsigned long>(GetBig(h + kCapacity, 4)));
 }
 
 bool CTlv5Mcs::WriteDataType(CTextFile* writer, int)

@@ -44,7 +44,8 @@ public:
     bool WriteDataRecord(CTextFile* writer, int header, int position) override;
     bool ReadDataRecord(CTextFile* reader, uint32_t* size) override;
 
-    // Operations of the main-memory files, in their order.
+    // What every main-memory file has: its data block, and the MCS lines
+    // and data type of its catalog header record.
     virtual uint8_t* GetHeaderData(int header, uint32_t* size);
     virtual bool WriteMcsFields(CTextFile* writer, int header);
     virtual bool WriteDataType(CTextFile* writer, int header);

@@ -134,7 +134,7 @@ bool CTlv5ProgramFile::WriteRecordLines(CTextFile* writer, int, const uint8_t* d
     size_t password = size < kPasswordWidth ? size : kPasswordWidth;
     while (password > 0 && data[password - 1] == 0)
         --password;
-    unsigned baseN = size >= kText ? static_cast<unsigned>(BigEndian(data + kBaseN, 2)) : 0;
+    unsigned baseN = size >= kText ? static_cast<unsigned>(GetBig(data + kBaseN, 2)) : 0;
     std::string text = size > kText ? EscapeText(data + kText, size - kText) : std::string();
     return WriteLine(writer, "Password:" + EscapeText(data, password)) &&
            WriteFormatted(writer, "BaseN:%u", baseN) && WriteLine(writer, text);

@@ -423,6 +423,18 @@ bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9])
     return false;
 }
 
+bool ReadArrayRecordName(CTextFile* reader, std::vector<uint8_t>& block, size_t elements, int nameWidth)
+{
+    std::string line;
+    int at = 0;
+    size_t fill = block.size() < elements + 1 ? block.size() : elements + 1;
+    std::memset(block.data(), 0xFF, fill);
+    if (!FindInRecord(reader, "File Name", line, &at))
+        return false;
+    int width = block.size() < static_cast<size_t>(nameWidth) ? static_cast<int>(block.size()) : nameWidth;
+    return StoreName(block.data(), width, WholeValue(line, at));
+}
+
 bool StoreArrayElement(std::vector<uint8_t>& block, size_t first, size_t count, size_t index,
                        const uint8_t* real, const uint8_t* imag, bool complex)
 {

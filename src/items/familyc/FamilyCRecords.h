@@ -147,6 +147,11 @@ bool ParseElement(const std::string& text, uint8_t real[9], uint8_t imag[9]);
 // no room, so a value flagged complex without one reads back as written.
 bool StoreArrayElement(std::vector<uint8_t>& block, size_t first, size_t count, size_t index,
                        const uint8_t* real, const uint8_t* imag, bool complex);
+// The start of a list or matrix record read back into `block`: its bytes
+// up to the elements at `elements` and the first element byte set to
+// 0xFF, then the "File Name" line into the name at the start of the block
+// (at most `nameWidth` bytes).
+bool ReadArrayRecordName(CTextFile* reader, std::vector<uint8_t>& block, size_t elements, int nameWidth);
 // Reads value lines ("Value : <i> [<j>] <value>") up to "%End": after the
 // colon `indexCount` decimal indices, then the value text (leading blanks
 // skipped, read by ValueEscapeText). Blank lines are skipped. `place`

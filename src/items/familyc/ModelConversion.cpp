@@ -10,6 +10,7 @@
 #include "items/familyc/FamilyCTypes.h"
 #include "items/familyc/NumberConvert.h"
 #include "items/familyc/TokenConvertModel.h"
+#include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 
@@ -42,22 +43,6 @@ struct Captured {
 bool Starts(const uint8_t* bytes, const char* text)
 {
     return std::memcmp(bytes, text, std::strlen(text)) == 0;
-}
-
-uint32_t Big(const uint8_t* bytes, int n)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < n; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-void PutBig(uint32_t value, uint8_t* bytes, int n)
-{
-    for (int i = n - 1; i >= 0; --i) {
-        bytes[i] = static_cast<uint8_t>(value);
-        value >>= 8;
-    }
 }
 
 void PutText(uint8_t* field, const char* text)
@@ -140,7 +125,7 @@ bool ElementsBToC(const Captured& c, uint32_t rows, uint32_t columns, uint8_t* e
     std::vector<bool> seen(static_cast<size_t>(count), false);
     for (uint64_t k = 0; k < count; ++k) {
         const uint8_t* block = c.data + k * (length + 4);
-        uint32_t row = Big(block, 2), column = Big(block + 2, 2);
+        uint32_t row = GetBig(block, 2), column = GetBig(block + 2, 2);
         if (row < 1 || row > rows || column < 1 || column > columns)
             return false;
         size_t at = static_cast<size_t>(row - 1) * columns + (column - 1);
@@ -163,16 +148,14 @@ bool FitsRecords(const Captured& c, uint32_t rows, uint32_t columns)
 
 bool MatrixBToC(const Captured& c, CCaptureChannel& out)
 {
-    uint32_t rows = Big(c.header + 6, 2), columns = Big(c.header + 8, 2);
+    uint32_t rows = GetBig(c.header + 6, 2), columns = GetBig(c.header + 8, 2);
     if (!FitsRecords(c, rows, columns))
         return true;
     Bytes data(static_cast<size_t>(kElement) * rows * columns + 16, 0);
     if (!ElementsBToC(c, rows, columns, data.data() + 16))
         return true;
-    data[8] = static_cast<uint8_t>(rows);
-    data[9] = static_cast<uint8_t>(rows >> 8);
-    data[10] = static_cast<uint8_t>(columns);
-    data[11] = static_cast<uint8_t>(columns >> 8);
+    PutLE16(data.data() + 8, rows);
+    PutLE16(data.data() + 10, columns);
     HeaderC h = NewHeaderC(0, 6);
     PutText(h.data() + 10, "MAT_");
     h[14] = c.header[14];
@@ -184,14 +167,13 @@ bool ListBToC(const Captured& c, CCaptureChannel& out)
     const uint8_t* b = c.header;
     if (b[8] != 0 || b[9] != 1 || b[15] < '1' || b[15] > '9')
         return true;
-    uint32_t n = Big(b + 6, 2);
+    uint32_t n = GetBig(b + 6, 2);
     if (!FitsRecords(c, n, 1))
         return true;
     Bytes data(static_cast<size_t>(kElement) * n + 14, 0);
     if (!ElementsBToC(c, n, 1, data.data() + 14))
         return true;
-    data[8] = static_cast<uint8_t>(n);
-    data[9] = static_cast<uint8_t>(n >> 8);
+    PutLE16(data.data() + 8, n);
     HeaderC h = NewHeaderC(0, 5);
     PutText(h.data() + 10, "1LIST");
     h[15] = b[15];
@@ -212,7 +194,7 @@ bool VariableBToC(const Captured& c, CCaptureChannel& out)
     const uint8_t* b = c.header;
     unsigned length = PartLength(b);
     bool complex = b[26] != 'R';
-    if (Big(b + 6, 2) != 1 || Big(b + 8, 2) != 1 || length == 0 || !c.data)
+    if (GetBig(b + 6, 2) != 1 || GetBig(b + 8, 2) != 1 || length == 0 || !c.data)
         return true;
     if (c.size != (complex ? 2 : 1) * length + 4)
         return true;
@@ -466,8 +448,8 @@ bool MatrixCToB(const Captured& c, CCaptureChannel& out)
 {
     if (!c.data || c.size < 16)
         return true;
-    uint32_t rows = c.data[8] | (c.data[9] << 8);
-    uint32_t columns = c.data[10] | (c.data[11] << 8);
+    uint32_t rows = GetLE16(c.data + 8);
+    uint32_t columns = GetLE16(c.data + 10);
     uint64_t count = static_cast<uint64_t>(rows) * columns;
     if (count >= 6552 || c.size != kElement * count + 16)
         return true;
@@ -489,7 +471,7 @@ bool ListCToB(const Captured& c, CCaptureChannel& out)
     // Lists 10 and beyond have no place on the other line.
     if (number < '1' || number > '6' || c.header[16] != 0xFF || !c.data || c.size < 14)
         return true;
-    uint32_t n = c.data[8] | (c.data[9] << 8);
+    uint32_t n = GetLE16(c.data + 8);
     if (c.size != kElement * n + 14)
         return true;
     Bytes data;

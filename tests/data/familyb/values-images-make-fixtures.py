@@ -5,6 +5,7 @@
 import os
 import sys
 
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from recordbytes import END_B as END, be, header_b as header, packet  # noqa: E402
