@@ -12,6 +12,7 @@
 #include "ui/app/CSingleInstance.h"
 #include "ui/app/CSplashWindow.h"
 #include "ui/app/Pictures.h"
+#include "ui/catalog/CsvCommands.h"
 #include "ui/docview/CRkChildFrame.h"
 #include "ui/docview/CRkDocument.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
@@ -87,6 +88,8 @@ void CVx380App::RegisterCommands()
         kCmdNewRk3100, [this](int) { m_pCatalogTemplate->NewDocument(4); }, canMakeCatalogs);
     AddCommand(
         kCmdNewSymbola, [this](int) { m_pCatalogTemplate->NewDocument(5); }, canMakeCatalogs);
+    AddCommand(
+        kCmdCsvImport, [this](int) { ImportCsvDocument(m_pMainFrame, *m_pCatalogTemplate); }, canMakeCatalogs);
     AddCommand(
         kCmdFileOpen, [this](int) { OnFileOpen(); },
         [this](CCmdUI& ui) {
