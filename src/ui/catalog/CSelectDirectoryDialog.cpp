@@ -55,6 +55,16 @@ std::string Local(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// The way down to a directory is one indented list of open folders, not
+// a tree to fold: no branch lines or arrows.
+class CDirectoryList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+};
+
 } // namespace
 
 QString FreeSpaceText(uint64_t available, uint64_t blockSize)
@@ -78,7 +88,7 @@ CSelectDirectoryDialog::CSelectDirectoryDialog(QWidget* parent, const QString& s
     m_pPath->setObjectName("88");
     pathLabel->setBuddy(m_pPath);
 
-    m_pList = new QTreeWidget(this);
+    m_pList = new CDirectoryList(this);
     m_pList->setObjectName("1121");
     m_pList->setHeaderHidden(true);
     m_pList->setRootIsDecorated(false);
@@ -130,6 +140,9 @@ CSelectDirectoryDialog::CSelectDirectoryDialog(QWidget* parent, const QString& s
     QString first = WithoutTrailingSlash(start);
     if (first.isEmpty() || !QFileInfo(first).isDir())
         first = QDir::currentPath();
+    // The program's directory may have gone meanwhile.
+    if (first.isEmpty() || !QFileInfo(first).isDir())
+        first = QDir::homePath();
     Show(QDir::cleanPath(QDir(first).absolutePath()));
 
     ApplyDialogColours(this);
