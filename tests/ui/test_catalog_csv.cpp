@@ -4,6 +4,7 @@
 // makes from the same files.
 
 #include "CatalogWindowSupport.h"
+#include "FakeCatalogEditor.h"
 
 #include "catalog/CatalogFiles.h"
 #include "cli/CliProcess.h"
@@ -385,6 +386,36 @@ TEST_F(CsvWindowTest, NothingToExportIsSaidOnce)
         Catalogs()->CloseAllDocuments();
         Settle();
     }
+}
+
+// A list or matrix open in the editor is exported as the editor shows it:
+// its text goes into the item before the copies are made.
+TEST_F(CsvWindowTest, AnOpenEditorStoresItsTextBeforeTheExport)
+{
+    CFakeEditorOpener opener;
+    CCatalogView* view = OpenData("familyc/items.cat");
+    ASSERT_NE(view, nullptr);
+    UnfoldAll(view);
+    ClickName(view, "MAT_A");
+    Key(view, Qt::Key_Return);
+    ASSERT_EQ(opener.editors.size(), 1u);
+    CFakeCatalogEditor& editor = *opener.editors.front();
+    editor.modified = true;
+    editor.calls.clear();
+    ClickName(view, "MAT_A");
+    std::vector<std::string> before;
+    CModalDriver driver;
+    driver.Then([&](QWidget* dialog) {
+        before = editor.calls;
+        ChooseDirectory(out.Path())(dialog);
+    });
+    ASSERT_TRUE(Run(kCmdCsvExport));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(before, std::vector<std::string>{"store"});
+    EXPECT_EQ(FilesIn(out.Path()).count("MAT_A.CSV"), 1u);
+    // The windows go while their editors exist.
+    Catalogs()->CloseAllDocuments();
+    Settle();
 }
 
 TEST_F(CsvWindowTest, ADirectoryThatCannotBeWrittenGives6033AndHoldsNothing)
