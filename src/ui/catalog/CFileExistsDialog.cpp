@@ -1,10 +1,8 @@
 #include "ui/catalog/CFileExistsDialog.h"
 
 #include "platform/StringTable.h"
-#include "ui/docview/DialogColours.h"
+#include "ui/catalog/NameDialogLayout.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,21 +43,7 @@ CFileExistsDialog::CFileExistsDialog(QWidget* parent, const QString& name) : QDi
     connect(skipButton, &QPushButton::clicked, this, [this] { done(skip); });
     // Escape and the close box are Storno too.
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(saveButton);
-    buttons->addWidget(skipButton);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
-
-    auto* all = new QHBoxLayout(this);
-    all->addLayout(fields);
-    all->addSpacing(12);
-    all->addLayout(buttons);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    ApplyDialogColours(this);
-    m_pName->setFocus();
-    m_pName->selectAll();
+    LayOutNameDialog(this, fields, {saveButton, skipButton, cancelButton}, m_pName);
 }
 
 CFileExistsDialog::Result CFileExistsDialog::Ask(QWidget* parent, std::string& name)
