@@ -106,8 +106,8 @@ void CVx380App::RegisterCommands()
             ui.Enable(ui.m_nID - kCmdRecentFileFirst <
                       static_cast<int>(m_settings.recentFiles.size()));
         });
-    // CSV import, receive, screen capture and port are added here by the
-    // transfer and CSV code; until then they show disabled.
+    // Receive, screen capture and port are added here by the transfer
+    // code; until then they show disabled.
 }
 
 bool CVx380App::InitInstance(const QStringList& arguments)
