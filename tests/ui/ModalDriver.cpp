@@ -49,7 +49,13 @@ CModalDriver::~CModalDriver()
 
 CModalDriver& CModalDriver::Then(Step step)
 {
+    return ThenOn(QString(), std::move(step));
+}
+
+CModalDriver& CModalDriver::ThenOn(const QString& name, Step step)
+{
     m_steps.push_back(std::move(step));
+    m_names.push_back(name);
     if (!m_timer.isActive())
         m_timer.start();
     return *this;
@@ -60,10 +66,13 @@ void CModalDriver::Poll()
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == m_last || !modal->isVisible() || m_steps.empty())
         return;
+    if (!m_names.front().isEmpty() && modal->objectName() != m_names.front())
+        return;
     m_last = modal;
     m_seen << (modal->objectName().isEmpty() ? QString(modal->metaObject()->className()) : modal->objectName());
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
+    m_names.pop_front();
     if (m_steps.empty())
         m_timer.stop();
     // From a timer of its own: what the step starts (a nested question)

@@ -29,6 +29,9 @@ public:
 
     // The next modal window gets `step`.
     CModalDriver& Then(Step step);
+    // The next modal window named `name` gets `step`; others that show on
+    // the way (the dialog behind two questions in a row) are passed over.
+    CModalDriver& ThenOn(const QString& name, Step step);
 
     // Clicks the button with this object name (a resource number: "4005").
     static Step Click(const QString& button);
@@ -53,6 +56,7 @@ private:
 
     QTimer m_timer;
     std::deque<Step> m_steps;
+    std::deque<QString> m_names; // beside m_steps: the window each waits for, "" any
     QPointer<QWidget> m_last;
     QStringList m_seen;
     int m_running = 0;

@@ -93,10 +93,10 @@ TEST_F(MainFrameTest, Menu1000WithLaterCommandsDisabled)
 
     // Catalogs can be made and opened; without transfers and the other kinds
     // nothing that needs them works yet.
-    for (int id : {kCmdCsvExport, kCmdCsvImport, kCmdReceive, kCmdScreenCapture, kCmdPort,
+    for (int id : {kCmdCsvExport, kCmdReceive, kCmdScreenCapture, kCmdPort,
                    kCmdViewKeypad, kCmdRecentFileFirst})
         EXPECT_FALSE(A(id)->isEnabled()) << id;
-    for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdFileOpen, kCmdPrintSetup, kCmdAppExit,
+    for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdCsvImport, kCmdFileOpen, kCmdPrintSetup, kCmdAppExit,
                    kCmdViewToolBar, kCmdViewStatusBar, kCmdModelLine2, kCmdModelLine3,
                    kCmdAppAbout, kCmdHelpIndex, kCmdHelpUsing})
         EXPECT_TRUE(A(id)->isEnabled()) << id;

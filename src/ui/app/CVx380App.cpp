@@ -12,6 +12,7 @@
 #include "ui/app/CSingleInstance.h"
 #include "ui/app/CSplashWindow.h"
 #include "ui/app/Pictures.h"
+#include "ui/catalog/CsvCommands.h"
 #include "ui/docview/CRkChildFrame.h"
 #include "ui/docview/CRkDocument.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
@@ -88,6 +89,8 @@ void CVx380App::RegisterCommands()
     AddCommand(
         kCmdNewSymbola, [this](int) { m_pCatalogTemplate->NewDocument(5); }, canMakeCatalogs);
     AddCommand(
+        kCmdCsvImport, [this](int) { ImportCsvDocument(m_pMainFrame, *m_pCatalogTemplate); }, canMakeCatalogs);
+    AddCommand(
         kCmdFileOpen, [this](int) { OnFileOpen(); },
         [this](CCmdUI& ui) {
             bool any = false;
@@ -103,8 +106,8 @@ void CVx380App::RegisterCommands()
             ui.Enable(ui.m_nID - kCmdRecentFileFirst <
                       static_cast<int>(m_settings.recentFiles.size()));
         });
-    // CSV import, receive, screen capture and port are added here by the
-    // transfer and CSV code; until then they show disabled.
+    // Receive, screen capture and port are added here by the transfer
+    // code; until then they show disabled.
 }
 
 bool CVx380App::InitInstance(const QStringList& arguments)

@@ -5,6 +5,7 @@
 #include "ui/catalog/CCatalogDoc.h"
 #include "ui/catalog/CCatalogListBox.h"
 #include "ui/catalog/CNewItemDialog.h"
+#include "ui/catalog/CsvCommands.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
 #include "ui/docview/CommandIds.h"
 #include "ui/docview/IDocViewHost.h"
@@ -75,6 +76,7 @@ void CCatalogView::RegisterCommands()
         [this](CCmdUI& ui) { ui.Enable(GetDocument() && GetDocument()->Catalog().CanCreateItem()); });
     AddCommand(
         kCmdItemOpen, [this](int) { OnItemOpen(); }, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
+    AddCommand(kCmdCsvExport, [this](int) { OnFileExportCsv(); });
 }
 
 int CCatalogView::LineCode() const
@@ -258,6 +260,30 @@ void CCatalogView::OnItemOpen()
     FillList();
     for (const CCatalogOutline::Line& leaf : leaves)
         document->OpenInEditor(leaf.item, leaf.entry, QString::fromStdString(ShownName(leaf.name, LineCode())));
+}
+
+void CCatalogView::OnFileExportCsv()
+{
+    CCatalogDoc* document = GetDocument();
+    if (!document)
+        return;
+    // The values as the open editors show them.
+    document->FlushEditors();
+    ListPtr items(CopySelection(m_outline.SelectionRecords()));
+    if (!items)
+        return;
+    // CSV holds the SYMBOLA RK line's numbers: the other line's items go
+    // over without a question; what has no counterpart stays behind.
+    if (!items->empty() && FamilyOfList(items.get(), ItemFamily::C) == ItemFamily::B) {
+        items.reset(ConvertItems(items.get(), ItemFamily::C, nullptr, false));
+        if (!items)
+            return; // the conversion has said why
+    }
+    if (items->empty()) {
+        ShowInfo(kMsgCsvIncompatible, MB_OK);
+        return;
+    }
+    ExportCsvItems(window(), items.get());
 }
 
 // ---------------------------------------------------------------------------

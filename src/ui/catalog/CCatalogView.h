@@ -43,6 +43,8 @@ public:
     // Enter, double click and Open item: leaves open in the editor, then
     // every selected folded line unfolds and every unfolded line folds.
     void OnItemOpen();
+    // Export to CSV: copies of the selection, in the SYMBOLA RK form.
+    void OnFileExportCsv();
 
     bool HasSelection() const;
     // No editor of the document is open (the editing commands need that).

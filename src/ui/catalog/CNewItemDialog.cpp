@@ -1,14 +1,12 @@
 #include "ui/catalog/CNewItemDialog.h"
 
 #include "platform/StringTable.h"
-#include "ui/docview/DialogColours.h"
+#include "ui/catalog/NameDialogLayout.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -45,20 +43,7 @@ CNewItemDialog::CNewItemDialog(QWidget* parent) : QDialog(parent)
     cancel->setObjectName("2");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-
-    auto* all = new QHBoxLayout(this);
-    all->addLayout(fields);
-    all->addSpacing(12);
-    all->addLayout(buttons);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    ApplyDialogColours(this);
-    m_pName->setFocus();
-    m_pName->selectAll();
+    LayOutNameDialog(this, fields, {ok, cancel}, m_pName);
 }
 
 QString CNewItemDialog::Name() const
