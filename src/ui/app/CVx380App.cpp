@@ -1,6 +1,7 @@
 #include "ui/app/CVx380App.h"
 
 #include "calctext/TokenIndex.h"
+#include "catalog/CCatalog.h"
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -19,6 +20,8 @@
 #include "ui/docview/CommandIds.h"
 #include "ui/docview/DialogColours.h"
 #include "ui/docview/FileDialogFilters.h"
+#include "ui/link/CPortDialog.h"
+#include "ui/link/CTransferRunner.h"
 #include "platform/MessageIds.h"
 
 #include <QApplication>
@@ -103,8 +106,17 @@ void CVx380App::RegisterCommands()
             ui.Enable(ui.m_nID - kCmdRecentFileFirst <
                       static_cast<int>(m_settings.recentFiles.size()));
         });
-    // CSV import, receive, screen capture and port are added here by the
-    // transfer and CSV code; until then they show disabled.
+    AddCommand(
+        kCmdReceive, [this](int) { OnReceive(); },
+        [this](CCmdUI& ui) {
+            ui.Enable(m_pCatalogTemplate && m_pCatalogTemplate->CanCreateDocuments() &&
+                      !CTransferRunner::IsRunning());
+        });
+    AddCommand(
+        kCmdPort, [this](int) { CPortDialog::Ask(m_pMainFrame); },
+        [](CCmdUI& ui) { ui.Enable(!CTransferRunner::IsRunning()); });
+    // CSV import and screen capture are added here by the CSV and image
+    // code; until then they show disabled.
 }
 
 bool CVx380App::InitInstance(const QStringList& arguments)
@@ -420,6 +432,28 @@ void CVx380App::OnFileOpen()
     OpenDocumentFile(dialog.selectedFiles().front());
 }
 
+void CVx380App::OnReceive()
+{
+    if (!m_pCatalogTemplate)
+        return;
+    // Asked before the calculator sends: what it sent could not be shown.
+    if (m_pCatalogTemplate->GetUntitledCount() > 254) {
+        ShowInfo(kMsgNoMoreFiles, MB_OK);
+        return;
+    }
+    ListPtr received;
+    if (!CTransferRunner::Receive(m_pMainFrame, &received))
+        return; // the failure has shown its message; a cancel shows none
+    if (!received || received->empty() || !received->front()) {
+        ShowError(kMsgNoData);
+        return;
+    }
+    const ItemFamily family = FamilyOfList(received.get(), ItemFamily::C);
+    CDocumentContent content;
+    content.items = std::move(received);
+    m_pCatalogTemplate->NewDocument(static_cast<int16_t>(CodeOf(family)), content);
+}
+
 void CVx380App::OnAbout()
 {
     CAboutDialog dialog(m_pMainFrame);
@@ -463,6 +497,11 @@ void CVx380App::OnSplashTimer()
 
 void CVx380App::OnArgumentsFromOtherCopy(const QStringList& arguments)
 {
+    // Not in the middle of a transfer: files open once it has ended.
+    if (CTransferRunner::IsRunning()) {
+        CTransferRunner::WhenIdle(this, [this, arguments] { OnArgumentsFromOtherCopy(arguments); });
+        return;
+    }
     if (m_pMainFrame) {
         if (m_pMainFrame->isMinimized())
             m_pMainFrame->showNormal();

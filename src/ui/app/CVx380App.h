@@ -127,6 +127,7 @@ protected:
 private:
     void RegisterCommands();
     void OnFileOpen();
+    void OnReceive();
     void OnAbout();
     void OnPrintSetup();
     void OnOpenRecentFile(int command);
