@@ -109,7 +109,7 @@ protected:
         CatalogWindowTest::SetUp();
         ASSERT_TRUE(sim.OpenPty());
         CTransferRunner::SetHooks({[this](CLinkSetup& setup) {
-                                       setup.portName = peer->DevicePath();
+                                       setup.portName = portName.empty() ? peer->DevicePath() : portName;
                                        setup.bytePause = 0;
                                    },
                                    [this](CLinkChannel& link) {
@@ -164,6 +164,8 @@ protected:
 
     CCalcSimulator sim;
     CCalcSimulator* peer = &sim;
+    // Another port than the simulator's.
+    std::string portName;
     CPortLog log;
     std::function<void(CLinkChannel&)> adjust;
     std::atomic<bool> go {false};
@@ -670,4 +672,38 @@ TEST_F(TransferWindowTest, ProgressWindowInTheMiddleOfAReceive)
     EXPECT_TRUE(messages.Records().empty());
     ASSERT_EQ(Catalogs()->Documents().size(), 2u);
     EXPECT_EQ(DocOf(ViewOf(Catalogs()->Documents().back()))->Catalog().Items()->size(), 1u);
+}
+
+TEST_F(TransferWindowTest, PortThatCannotBeOpenedSaysWhyWithoutAProgressWindow)
+{
+    CLinkPort holder;
+    ASSERT_EQ(holder.Open((sim.DevicePath() + ":9600").c_str()), PortOk);
+    const std::string plainFile = dir.File("not-a-port");
+    ASSERT_TRUE(WriteFileBytes(plainFile, "x"));
+    struct Case {
+        std::string port;
+        long id;
+        const char* why;
+    } cases[] = {
+        {dir.File("ttyUSB9"), kMsgPortMissing, "no such device"},
+        {sim.DevicePath(), kMsgPortBusy, "another program has it"},
+        {plainFile, kMsgPortNotSerial, "no serial port"},
+    };
+    bool progressSeen = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { progressSeen = progressSeen || ProgressWindows() > 0; });
+    watch.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        portName = c.port;
+        messages.Clear();
+        ASSERT_TRUE(Run(kCmdReceive));
+        ASSERT_EQ(messages.Ids(), std::vector<long>{c.id});
+        EXPECT_NE(messages.Records().front().text.find(c.port), std::string::npos) << messages.Records().front().text;
+        EXPECT_TRUE(Catalogs()->Documents().empty());
+    }
+    EXPECT_FALSE(progressSeen);
+    EXPECT_EQ(ProgressWindows(), 0);
+    portName.clear();
 }

@@ -4,6 +4,7 @@
 #include "platform/StringTable.h"
 #include "ui/docview/DialogColours.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -64,8 +65,9 @@ CPortDialog::CPortDialog(QWidget* parent, CPortSettings& settings, const std::ve
 
     m_pPort = new QComboBox(this);
     m_pPort->setObjectName("10500");
-    m_pPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_pPort->setMinimumContentsLength(12);
+    // Stable device names are long: the list opens as wide as they are.
+    m_pPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pPort->setMinimumContentsLength(30);
     m_pBaud = new QComboBox(this);
     m_pBaud->setObjectName("10501");
     auto* portLabel = new QLabel(Text("dlg.3005.port"), this);
@@ -112,6 +114,7 @@ CPortDialog::CPortDialog(QWidget* parent, CPortSettings& settings, const std::ve
 
     FillPorts(devices);
     FillSpeeds();
+    m_pPort->view()->setMinimumWidth(m_pPort->view()->sizeHintForColumn(0) + 24);
     if (QAbstractButton* parity = m_pParity->button(m_settings.ParityIndex()))
         parity->setChecked(true);
     ApplyDialogColours(this);
@@ -125,10 +128,10 @@ void CPortDialog::FillPorts(const std::vector<std::string>& devices)
         if (FindValue(m_pPort, choice) >= 0)
             continue;
         m_pPort->addItem(choice[0] == '/' ? DeviceText(choice) : Q(choice), Q(choice));
-        // What a COM name stands for on this machine.
-        std::string path = m_settings.ResolvePortName(choice);
-        if (!path.empty())
-            m_pPort->setItemData(m_pPort->count() - 1, Q(path), Qt::ToolTipRole);
+        // What a COM name stands for on this machine; a device in full.
+        QString tip = choice[0] == '/' ? DeviceText(choice) : Q(m_settings.ResolvePortName(choice));
+        if (!tip.isEmpty())
+            m_pPort->setItemData(m_pPort->count() - 1, tip, Qt::ToolTipRole);
     }
     const std::string& stored = m_settings.PortName();
     int at = FindValue(m_pPort, stored);
