@@ -4,6 +4,7 @@
 // the program meanwhile, and calculators that misbehave.
 
 #include "CatalogWindowSupport.h"
+#include "FakeCatalogEditor.h"
 #include "support/LinkTestHelpers.h"
 
 #include "catalog/CCatalog.h"
@@ -515,6 +516,78 @@ TEST_F(TransferWindowTest, SendThatIsNotConfirmedSendsNothing)
     EXPECT_EQ(ProgressWindows(), 0);
 }
 
+TEST_F(TransferWindowTest, SendWhoseConversionKeepsNothingSaysSo)
+{
+    frame->OnModelLine(kCmdModelLine2);
+    CCatalogView* view = OpenData("familyc/backup.tlv");
+    ASSERT_NE(view, nullptr);
+    SelectAll(view);
+    const std::string before = Snapshot(DocOf(view));
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(Run(kCmdSend));
+    EXPECT_TRUE(sim.Finish(30000));
+    // A backup of the SYMBOLA RK line has no rk-3100/RKC-5600 counterpart.
+    EXPECT_EQ(messages.Ids(), (std::vector<long>{kMsgPrepareCalculator, kMsgConvertForSend, kMsgConversionLost}));
+    EXPECT_EQ(sim.OpenCount(), 0);
+    EXPECT_EQ(log.opens, 0);
+    EXPECT_EQ(Snapshot(DocOf(view)), before);
+}
+
+TEST_F(TransferWindowTest, SendStoresTheEditorsTextsAndClosesThemBeforeAConversion)
+{
+    CFakeEditorOpener opener;
+    struct Case {
+        int lineCommand;
+        std::vector<int> answers;
+        bool sends;
+        std::vector<std::string> modifiedCalls, otherCalls;
+        const char* why;
+    } cases[] = {
+        {kCmdModelLine2, {IDCANCEL}, false, {}, {}, "not confirmed: the editors as they were"},
+        {kCmdModelLine2, {IDOK}, true, {"store"}, {}, "the texts stored, the editors stay"},
+        {kCmdModelLine3, {IDOK, IDCANCEL}, false, {"store"}, {}, "conversion refused: they stay"},
+        {kCmdModelLine3, {IDOK, IDOK}, true, {"store", "close"}, {"close"}, "converted: closed first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        frame->OnModelLine(c.lineCommand);
+        CCatalogView* view = OpenData("familyb/texts-memories.cat");
+        ASSERT_NE(view, nullptr);
+        UnfoldAll(view);
+        ClickName(view, "HELLO");
+        ClickName(view, "LOOP", Qt::ControlModifier);
+        Key(view, Qt::Key_Return);
+        ASSERT_EQ(opener.editors.size(), 2u);
+        CFakeCatalogEditor* hello = opener.editors[0].get();
+        CFakeCatalogEditor* loop = opener.editors[1].get();
+        hello->modified = true;
+
+        CCalcSimulator calculator;
+        ASSERT_TRUE(calculator.OpenPty());
+        peer = &calculator;
+        log = {};
+        if (c.sends)
+            calculator.ReceiveAll(FamilyOfLine(GetCurrentModelLine()));
+        ASSERT_TRUE(calculator.Start());
+        messages.Clear();
+        for (int answer : c.answers)
+            messages.Answer(answer);
+        ASSERT_TRUE(Run(kCmdSend));
+        EXPECT_TRUE(calculator.Finish(30000)) << calculator.Failure();
+        EXPECT_EQ(hello->calls, c.modifiedCalls);
+        EXPECT_EQ(loop->calls, c.otherCalls);
+        EXPECT_EQ(DocOf(view)->HasEditors(), !hello->closed);
+        EXPECT_EQ(log.opens, c.sends ? 1 : 0);
+        EXPECT_EQ(messages.Ids().size(), c.answers.size());
+        EXPECT_EQ(calculator.ReceivedStream().empty(), !c.sends);
+        DocOf(view)->CloseEditors(false);
+        app->app->CloseAllDocuments();
+        Settle();
+        opener.editors.clear();
+    }
+    peer = &sim;
+}
+
 TEST_F(TransferWindowTest, CloseRequestDuringATransferWaitsForItsEnd)
 {
     // The calculator never asks; the close request ends the wait.
@@ -523,9 +596,11 @@ TEST_F(TransferWindowTest, CloseRequestDuringATransferWaitsForItsEnd)
     bool running = false, visible = false, progressShown = false, closed = true;
     CModalDriver driver;
     driver.Then([&](QWidget*) {
-        // Ctrl+Q / Konec and a logout close the main window the same way.
+        // Konec (Ctrl+Q), the end of the desktop session and a close of the
+        // main window all ask it to close.
         closed = frame->RouteCommand(kCmdAppExit) && !frame->isVisible();
-        closed = closed || frame->close();
+        app->app->OnSessionEnding();
+        closed = closed || !frame->isVisible() || frame->close();
         running = CTransferRunner::IsRunning();
         visible = frame->isVisible() && app->app->MainFrame() == frame;
         progressShown = CTransferRunner::Progress() && CTransferRunner::Progress()->isVisible();
@@ -706,4 +781,26 @@ TEST_F(TransferWindowTest, PortThatCannotBeOpenedSaysWhyWithoutAProgressWindow)
     EXPECT_FALSE(progressSeen);
     EXPECT_EQ(ProgressWindows(), 0);
     portName.clear();
+}
+
+TEST_F(TransferWindowTest, ScreenCaptureRunsThroughTheSameHelper)
+{
+    ScriptCalculatorScreen(sim, false);
+    ASSERT_TRUE(sim.Start());
+    QString text;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (CProgressDialog* progress = CTransferRunner::Progress())
+            text = progress->Text();
+    });
+    watch.start();
+    CDibBlock bitmap;
+    EXPECT_TRUE(CTransferRunner::Capture(frame, &bitmap));
+    EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
+    EXPECT_FALSE(bitmap.empty());
+    EXPECT_TRUE(text.startsWith("Prenasim display")) << text.toStdString();
+    EXPECT_EQ(ProgressWindows(), 0);
+    EXPECT_TRUE(log.EndedRight());
+    EXPECT_TRUE(messages.Records().empty());
 }

@@ -35,6 +35,7 @@
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <algorithm>
@@ -222,6 +223,7 @@ bool CVx380App::InitInstance(const QStringList& arguments)
     // desktop learns the catalog file type (silently, it is a convenience).
     m_dwStartTicks = GetTickCount();
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnSessionEnding(); });
     CShellRegistration::RegisterRunningProgram();
 
     // 12. Files named on the command line.
@@ -512,6 +514,12 @@ void CVx380App::OnArgumentsFromOtherCopy(const QStringList& arguments)
     for (const QString& argument : arguments)
         if (ArgumentOpensFile(argument))
             OpenDocumentFile(argument);
+}
+
+void CVx380App::OnSessionEnding()
+{
+    if (CTransferRunner::IsRunning() && m_pMainFrame)
+        m_pMainFrame->close();
 }
 
 bool CVx380App::eventFilter(QObject* watched, QEvent* event)
