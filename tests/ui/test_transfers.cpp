@@ -85,6 +85,24 @@ int ProgressWindows()
     return n;
 }
 
+// Looks at the progress window from a zero timer whenever one is shown:
+// timers only run while the transfer lets the program handle its events.
+class CProgressWatch {
+public:
+    explicit CProgressWatch(std::function<void(CProgressDialog*)> look)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [look] {
+            if (CProgressDialog* progress = CTransferRunner::Progress())
+                look(progress);
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
 // Counts the paint events of a widget.
 struct CPaintCounter : QObject {
     int paints = 0;
@@ -151,6 +169,17 @@ protected:
         Activate(view);
         if (SelectedRows(view).size() != static_cast<qsizetype>(view->ListBox()->count()))
             Run(kCmdEditSelectAll);
+    }
+
+    // A fixture opened with every line selected, the calculator of the
+    // model line chosen.
+    CCatalogView* OpenSelected(const char* file, int lineCommand)
+    {
+        frame->OnModelLine(lineCommand);
+        CCatalogView* view = OpenData(file);
+        if (view)
+            SelectAll(view);
+        return view;
     }
 
     // The port can be had again: nothing keeps it open.
@@ -257,17 +286,10 @@ TEST_F(TransferWindowTest, ReceiveOnBothLinesMakesAModifiedDocumentOfWhatCame)
         ASSERT_TRUE(calculator.Start());
         // The line of the names the window shows, as it learns it.
         ItemFamily names = ItemFamily::None;
-        QTimer watch;
-        watch.setInterval(0);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (CProgressDialog* progress = CTransferRunner::Progress())
-                names = progress->NameFamily();
-        });
-        watch.start();
+        CProgressWatch watch([&](CProgressDialog* progress) { names = progress->NameFamily(); });
         const size_t before = Catalogs()->Documents().size();
 
         ASSERT_TRUE(Run(kCmdReceive));
-        watch.stop();
         EXPECT_TRUE(calculator.Finish(30000)) << calculator.Failure();
         EXPECT_TRUE(messages.Records().empty());
         ASSERT_EQ(Catalogs()->Documents().size(), before + 1);
@@ -434,10 +456,8 @@ TEST_F(TransferWindowTest, SendSpeaksTheCurrentLineConvertingTheOtherLinesItems)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        frame->OnModelLine(c.lineCommand);
-        CCatalogView* view = OpenData(c.file);
+        CCatalogView* view = OpenSelected(c.file, c.lineCommand);
         ASSERT_NE(view, nullptr);
-        SelectAll(view);
         const std::string before = Snapshot(DocOf(view));
         // What must go on the line: copies of the selection, converted
         // where the calculator is of the other line.
@@ -471,10 +491,8 @@ TEST_F(TransferWindowTest, SendSpeaksTheCurrentLineConvertingTheOtherLinesItems)
 
 TEST_F(TransferWindowTest, SendThatIsNotConfirmedSendsNothing)
 {
-    frame->OnModelLine(kCmdModelLine3);
-    CCatalogView* view = OpenData("familyb/whole-document.tlv");
+    CCatalogView* view = OpenSelected("familyb/whole-document.tlv", kCmdModelLine3);
     ASSERT_NE(view, nullptr);
-    SelectAll(view);
     const std::string before = Snapshot(DocOf(view));
     struct Case {
         std::vector<int> answers;
@@ -518,10 +536,8 @@ TEST_F(TransferWindowTest, SendThatIsNotConfirmedSendsNothing)
 
 TEST_F(TransferWindowTest, SendWhoseConversionKeepsNothingSaysSo)
 {
-    frame->OnModelLine(kCmdModelLine2);
-    CCatalogView* view = OpenData("familyc/backup.tlv");
+    CCatalogView* view = OpenSelected("familyc/backup.tlv", kCmdModelLine2);
     ASSERT_NE(view, nullptr);
-    SelectAll(view);
     const std::string before = Snapshot(DocOf(view));
     ASSERT_TRUE(sim.Start());
     ASSERT_TRUE(Run(kCmdSend));
@@ -765,10 +781,7 @@ TEST_F(TransferWindowTest, PortThatCannotBeOpenedSaysWhyWithoutAProgressWindow)
         {plainFile, kMsgPortNotSerial, "no serial port"},
     };
     bool progressSeen = false;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] { progressSeen = progressSeen || ProgressWindows() > 0; });
-    watch.start();
+    CProgressWatch watch([&](CProgressDialog*) { progressSeen = true; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         portName = c.port;
@@ -788,13 +801,7 @@ TEST_F(TransferWindowTest, ScreenCaptureRunsThroughTheSameHelper)
     ScriptCalculatorScreen(sim, false);
     ASSERT_TRUE(sim.Start());
     QString text;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (CProgressDialog* progress = CTransferRunner::Progress())
-            text = progress->Text();
-    });
-    watch.start();
+    CProgressWatch watch([&](CProgressDialog* progress) { text = progress->Text(); });
     CDibBlock bitmap;
     EXPECT_TRUE(CTransferRunner::Capture(frame, &bitmap));
     EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();

@@ -1,14 +1,12 @@
 #include "ui/catalog/CNewItemDialog.h"
 
 #include "platform/StringTable.h"
+#include "ui/docview/DialogButtons.h"
 #include "ui/docview/DialogColours.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,23 +36,7 @@ CNewItemDialog::CNewItemDialog(QWidget* parent) : QDialog(parent)
     nameLabel->setBuddy(m_pName);
     fields->addWidget(m_pName, 1, 1);
 
-    auto* ok = new QPushButton(Text("dlg.3006.ok"), this);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(Text("dlg.3006.cancel"), this);
-    cancel->setObjectName("2");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-
-    auto* all = new QHBoxLayout(this);
-    all->addLayout(fields);
-    all->addSpacing(12);
-    all->addLayout(buttons);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithOkCancel(this, fields, "dlg.3006.ok", "dlg.3006.cancel");
 
     ApplyDialogColours(this);
     m_pName->setFocus();

@@ -2,6 +2,7 @@
 
 #include "link/PortSettings.h"
 #include "platform/StringTable.h"
+#include "ui/docview/DialogButtons.h"
 #include "ui/docview/DialogColours.h"
 
 #include <QAbstractItemView>
@@ -9,9 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -94,23 +93,7 @@ CPortDialog::CPortDialog(QWidget* parent, CPortSettings& settings, const std::ve
     fields->addWidget(parityBox, 2, 0, 1, 2, Qt::AlignLeft);
     fields->setColumnStretch(1, 1);
 
-    auto* ok = new QPushButton(Text("dlg.3005.ok"), this);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(Text("dlg.3005.cancel"), this);
-    cancel->setObjectName("2");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-
-    auto* all = new QHBoxLayout(this);
-    all->addLayout(fields);
-    all->addSpacing(12);
-    all->addLayout(buttons);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithOkCancel(this, fields, "dlg.3005.ok", "dlg.3005.cancel");
 
     FillPorts(devices);
     FillSpeeds();

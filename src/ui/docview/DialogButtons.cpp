@@ -1,0 +1,29 @@
+#include "ui/docview/DialogButtons.h"
+
+#include "platform/StringTable.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void LayOutWithOkCancel(QDialog* dialog, QLayout* fields, const char* okKey, const char* cancelKey)
+{
+    auto* ok = new QPushButton(QString::fromUtf8(LoadText(okKey)), dialog);
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8(LoadText(cancelKey)), dialog);
+    cancel->setObjectName("2");
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* all = new QHBoxLayout(dialog);
+    all->addLayout(fields);
+    all->addSpacing(12);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+}
