@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -37,7 +38,8 @@ void ChooseEntry(QComboBox* list, const QString& text)
 {
     ASSERT_GE(list->findText(text), 0) << text.toStdString();
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < list->count(); ++i)
+        QTest::keyClick(list, Qt::Key_Up);
     for (int i = 0; i < list->count() && list->currentText() != text; ++i)
         QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentText(), text);
@@ -163,8 +165,6 @@ TEST_F(PortDialogTest, DevicesPresentAreOfferedWithWhatTheyPointTo)
     EXPECT_EQ(Entries(dialog.BaudList()), (QStringList{"1200", "2400", "4800", "9600", "38400"}));
     EXPECT_EQ(dialog.BaudList()->currentText(), "4800");
     EXPECT_EQ(CheckedParity(&dialog), 2);
-    // The stable name is what a choice stores.
-    dialog.PortList()->setCurrentIndex(4);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(SaveScreenshot(&dialog, "port-dialog"));
@@ -175,9 +175,40 @@ TEST_F(PortDialogTest, DevicesPresentAreOfferedWithWhatTheyPointTo)
     EXPECT_GE(popup->width(), dialog.PortList()->view()->sizeHintForColumn(0));
     EXPECT_TRUE(SaveScreenshot(popup, "port-dialog-list"));
     dialog.PortList()->hidePopup();
+    // The stable name is what a choice stores.
+    ChooseEntry(dialog.PortList(), Q(cable) + " → " + Q(behind));
     QTest::mouseClick(dialog.findChild<QWidget*>("1"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings.CommOption(), cable + ",4800,2");
+
+    // A device path may be typed; OK only takes a port a transfer can use.
+    struct Typed {
+        const char* text;
+        bool usable;
+    } typed[] = {
+        {"/dev/rfcomm3", true}, {"com7", true}, {"ttyUSB0", false}, {"/dev/a,b", false},
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0", false}, {"", false}, {"COM4", true},
+    };
+    CPortDialog typing(frame, settings, {cable});
+    auto* ok = typing.findChild<QWidget*>("1");
+    for (const Typed& t : typed) {
+        QLineEdit* edit = typing.PortList()->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, t.text);
+        EXPECT_EQ(ok->isEnabled(), t.usable) << t.text;
+        EXPECT_EQ(typing.ChosenPort(), t.text);
+    }
+    typing.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(settings.PortName(), "COM4");
+    // A listed device shown with its target stands for its stable name.
+    CPortDialog listed(frame, settings, {cable});
+    ChooseEntry(listed.PortList(), Q(cable) + " → " + Q(behind));
+    EXPECT_EQ(listed.ChosenPort(), cable);
+    EXPECT_TRUE(listed.findChild<QWidget*>("1")->isEnabled());
 
     // In English too.
     SetLanguage(Language::english);

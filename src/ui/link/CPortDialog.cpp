@@ -64,6 +64,9 @@ CPortDialog::CPortDialog(QWidget* parent, CPortSettings& settings, const std::ve
 
     m_pPort = new QComboBox(this);
     m_pPort->setObjectName("10500");
+    // A device path may also be typed (one not plugged in yet).
+    m_pPort->setEditable(true);
+    m_pPort->setInsertPolicy(QComboBox::NoInsert);
     // Stable device names are long: the list opens as wide as they are.
     m_pPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pPort->setMinimumContentsLength(30);
@@ -94,6 +97,9 @@ CPortDialog::CPortDialog(QWidget* parent, CPortSettings& settings, const std::ve
     fields->setColumnStretch(1, 1);
 
     LayOutWithOkCancel(this, fields, "dlg.3005.ok", "dlg.3005.cancel");
+    // OK only for a port name a transfer can use and the settings can keep.
+    auto* ok = findChild<QWidget*>("1");
+    connect(m_pPort, &QComboBox::editTextChanged, this, [this, ok] { ok->setEnabled(IsUsablePort(ChosenPort())); });
 
     FillPorts(devices);
     FillSpeeds();
@@ -141,7 +147,17 @@ void CPortDialog::FillSpeeds()
 
 std::string CPortDialog::ChosenPort() const
 {
-    return m_pPort->currentData().toString().toStdString();
+    // A listed entry stands for its port; typed text for itself.
+    const QString text = m_pPort->currentText();
+    int listed = m_pPort->findText(text);
+    if (listed >= 0)
+        return m_pPort->itemData(listed).toString().toStdString();
+    return text.trimmed().toStdString();
+}
+
+bool CPortDialog::IsUsablePort(const std::string& name) const
+{
+    return CPortSettings::IsStorablePortName(name) && !m_settings.ResolvePortName(name).empty();
 }
 
 std::string CPortDialog::ChosenBaud() const
@@ -157,8 +173,9 @@ int CPortDialog::ChosenParity() const
 
 void CPortDialog::accept()
 {
-    if (!ChosenPort().empty())
-        m_settings.SetPortName(ChosenPort());
+    if (!IsUsablePort(ChosenPort()))
+        return;
+    m_settings.SetPortName(ChosenPort());
     if (!ChosenBaud().empty())
         m_settings.SetBaudText(ChosenBaud());
     m_settings.SetParityIndex(static_cast<int16_t>(ChosenParity()));

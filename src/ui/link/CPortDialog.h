@@ -2,8 +2,9 @@
 // The port dialog (3005, "Volba portu"): the port (10500: "COM1" to
 // "COM4", then the serial devices present on the machine, stable names
 // shown with the device they point to), the speed (10501) and the parity
-// (10510 "Even", 10511 "Odd", 10512 "None"). A stored port or speed that is
-// not among the choices is offered as it stands, so OK keeps it. OK gives
+// (10510 "Even", 10511 "Odd", 10512 "None"). A device path may be typed as
+// the port. A stored port or speed that is not among the choices is offered
+// as it stands, so OK keeps it. OK gives
 // the choice to the port settings, which the next transfer uses and the
 // program writes to its settings file at exit.
 
@@ -30,7 +31,10 @@ public:
     QComboBox* PortList() const { return m_pPort; }
     QComboBox* BaudList() const { return m_pBaud; }
     // The values as chosen now.
+    // The port: the entry chosen, or what was typed.
     std::string ChosenPort() const;
+    // "COM1" ... "COM9" or a device path the settings can keep.
+    bool IsUsablePort(const std::string& name) const;
     std::string ChosenBaud() const;
     int ChosenParity() const;
 
