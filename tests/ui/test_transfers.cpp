@@ -811,3 +811,22 @@ TEST_F(TransferWindowTest, ScreenCaptureRunsThroughTheSameHelper)
     EXPECT_TRUE(log.EndedRight());
     EXPECT_TRUE(messages.Records().empty());
 }
+
+TEST_F(TransferWindowTest, FilesHandedOverByASecondCopyOpenAfterTheTransfer)
+{
+    sim.AwaitOpen();
+    ASSERT_TRUE(sim.Start());
+    size_t during = 99;
+    CModalDriver driver;
+    driver.Then([&](QWidget* progress) {
+        app->app->OnArgumentsFromOtherCopy({DataPath("familyb/values-sample.cat")});
+        during = Catalogs()->Documents().size();
+        QTest::mouseClick(progress->findChild<QPushButton*>("2"), Qt::LeftButton);
+    });
+    A(kCmdReceive)->trigger();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(during, 0u);
+    EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
+    EXPECT_TRUE(WaitUntil([&] { return Catalogs()->Documents().size() == 1; }));
+    EXPECT_TRUE(messages.Records().empty());
+}
