@@ -63,7 +63,7 @@ bool CLinkChannel::Open(int mode)
     ResetForTransfer(mode);
 
     std::string settings = BuildLineSettings(mode);
-    m_port = std::make_unique<CLinkPort>();
+    m_port = std::make_unique<CLinkPort>(m_deviceFactory ? m_deviceFactory() : nullptr);
     // The SYMBOLA RK calculators cannot take bytes back to back.
     m_port->SetBytePace(m_setup.modelLine == ModelLine::Symbola ? m_setup.bytePause : 0);
     PortResult result = m_port->Open(settings.c_str());

@@ -15,11 +15,13 @@
 #include "platform/ModelLineTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class CLinkPort;
 class IProgress;
+class ISerialDevice;
 
 // What a transfer takes from the program's settings.
 struct CLinkSetup {
@@ -134,6 +136,11 @@ public:
     // the packet's speed is no decimal number.
     std::string ModelPacketSettings(const uint8_t* packet, uint16_t length) const;
 
+    // The serial device of every later Open: the system's (termios) one
+    // when none is given. Tests watch the modem lines through their own.
+    using DeviceFactory = std::function<std::unique_ptr<ISerialDevice>()>;
+    void SetDeviceFactory(DeviceFactory factory) { m_deviceFactory = std::move(factory); }
+
     const CLinkSetup& Setup() const { return m_setup; }
     IProgress* Progress() const { return m_progress; }
     CLinkPort* Port() const { return m_port.get(); }
@@ -212,6 +219,7 @@ protected:
     CLinkSetup m_setup;
     IProgress* m_progress;
     std::unique_ptr<CLinkPort> m_port;
+    DeviceFactory m_deviceFactory;
     std::string m_message;
     bool m_open = false;
     int m_mode = modeReceive;

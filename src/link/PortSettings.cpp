@@ -203,7 +203,7 @@ std::vector<std::string> CPortSettings::EnumerateDevices(const std::string& devR
     for (fs::directory_iterator it(devRoot + "/serial/by-id", ec), end; !ec && it != end;
          it.increment(ec)) {
         // A link left behind by an unplugged adapter points nowhere.
-        if (fs::exists(it->path(), ec))
+        if (fs::exists(it->path(), ec) && IsStorablePortName(it->path().string()))
             byId.push_back(it->path().string());
     }
     std::sort(byId.begin(), byId.end(), NaturalLess);
@@ -230,4 +230,24 @@ std::vector<std::string> CPortSettings::EnumerateDevices(const std::string& devR
             result.push_back(devRoot + "/" + name);
     }
     return result;
+}
+
+std::string CPortSettings::DeviceBehind(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec))
+        return std::string();
+    fs::path target = fs::canonical(path, ec);
+    return ec ? std::string() : target.string();
+}
+
+bool CPortSettings::IsStorablePortName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (unsigned char c : name)
+        if (c == ',' || c == ':' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
 }

@@ -74,8 +74,15 @@ public:
     // /dev/serial/by-id first, then USB adapters (ttyUSB, ttyACM), other
     // serial drivers (ttyAMA, rfcomm) and the built-in ports (ttyS) that
     // have a UART behind them. The roots are parameters for tests.
+    // Devices whose path could not be stored as a port name are left out.
     static std::vector<std::string> EnumerateDevices(const std::string& devRoot = "/dev",
                                                      const std::string& sysRoot = "/sys");
+    // The device node a link such as /dev/serial/by-id/... points to (its
+    // full path), or "" when the path is no link or points nowhere.
+    static std::string DeviceBehind(const std::string& path);
+    // Whether a port name survives the stored "CommOption" text and the
+    // line settings: not empty, no "," or ":" and nothing unprintable.
+    static bool IsStorablePortName(const std::string& name);
 
 private:
     std::string m_portName;

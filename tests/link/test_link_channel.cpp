@@ -212,6 +212,45 @@ TEST_F(ChannelTest, HandshakeAndPacketsBothWays)
     EXPECT_TRUE(messages.Records().empty());
 }
 
+TEST_F(ChannelTest, EveryOpenTakesTheDeviceItIsGiven)
+{
+    // A pseudo-terminal has no modem lines: the watch notes what the port
+    // asked of them (and that it closed the device).
+    struct CWatch : CPosixSerialDevice {
+        explicit CWatch(std::vector<std::string>& calls) : log(calls) {}
+        bool SetDtr(bool on) override
+        {
+            log.push_back(on ? "DTR+" : "DTR-");
+            return CPosixSerialDevice::SetDtr(on);
+        }
+        int Close() override
+        {
+            log.push_back("close");
+            return CPosixSerialDevice::Close();
+        }
+        std::vector<std::string>& log;
+    };
+    std::vector<std::string> calls;
+    int made = 0;
+    sim.Request().SendEndB();
+    link = std::make_unique<CLinkChannel>(SimSetup(sim, ModelLine::Rk), &progress);
+    FastTimings(*link);
+    link->SetDeviceFactory([&] {
+        ++made;
+        return std::make_unique<CWatch>(calls);
+    });
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(link->Open(CLinkChannel::modeReceive));
+    ASSERT_TRUE(link->BeginReceive());
+    link->Close();
+    EXPECT_TRUE(sim.Finish()) << sim.Failure();
+    EXPECT_EQ(made, 1);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), "DTR+");
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), (std::vector<std::string>{"DTR-", "close"}));
+    EXPECT_EQ(sim.Received(), "\x13");
+}
+
 TEST_F(ChannelTest, WrongChecksumIsAnsweredWithSumError)
 {
     sim.Request().SendPacket(ProgramHeaderB("ABC", 5), CCalcSimulator::packetBadChecksum).ExpectByte(0x2B);

@@ -280,6 +280,30 @@ TEST(PortSettings, EnumeratesDevicesThatExist)
         dev + "/serial/by-id/usb-Telva_Cable_42-if00-port0",
         dev + "/ttyUSB2", dev + "/ttyUSB10", dev + "/ttyACM0", dev + "/rfcomm0", dev + "/ttyS0",
     };
+    // Names the stored settings could not hold back are not offered.
+    fs::create_symlink("../../ttyUSB2", dev + "/serial/by-id/usb-Odd,Name-if00");
+    fs::create_symlink("../../ttyUSB2", dev + "/serial/by-id/usb-Odd:Name-if00");
     EXPECT_EQ(CPortSettings::EnumerateDevices(dev, sys), want);
     EXPECT_TRUE(CPortSettings::EnumerateDevices(dir.File("none"), sys).empty());
+
+    // What a stable name stands for: the device node behind it.
+    EXPECT_EQ(CPortSettings::DeviceBehind(dev + "/serial/by-id/usb-Telva_Cable_42-if00-port0"),
+              fs::canonical(dev + "/ttyUSB2").string());
+    EXPECT_EQ(CPortSettings::DeviceBehind(dev + "/serial/by-id/usb-Gone-if00-port0"), "");
+    EXPECT_EQ(CPortSettings::DeviceBehind(dev + "/ttyUSB2"), "");
+    EXPECT_EQ(CPortSettings::DeviceBehind(dir.File("none")), "");
+}
+
+TEST(PortSettings, StorablePortNames)
+{
+    for (const char* ok : {"COM1", "/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"}) {
+        EXPECT_TRUE(CPortSettings::IsStorablePortName(ok)) << ok;
+        // It comes back from the stored text as it went in.
+        CPortSettings stored, read;
+        stored.SetPortName(ok);
+        read.SetCommOption(stored.CommOption());
+        EXPECT_EQ(read.PortName(), ok);
+    }
+    for (const char* bad : {"", "/dev/a,b", "/dev/serial/by-path/pci-0000:00:14.0", "COM1\n", "/dev/\x7f"})
+        EXPECT_FALSE(CPortSettings::IsStorablePortName(bad)) << bad;
 }

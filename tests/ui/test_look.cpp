@@ -166,7 +166,9 @@ TEST_F(LookTest, DisabledToolbarButtonsLookGreyedOut)
     QMenu* link = FindMenu(frame->menuBar(), "&Link");
     ASSERT_NE(link, nullptr);
     link->adjustSize();
-    EXPECT_EQ(ColouredPixels(link->grab().toImage()), 0); // all disabled here
+    for (int command : {kCmdReceive, kCmdScreenCapture, kCmdPort})
+        frame->Action(command)->setEnabled(false);
+    EXPECT_EQ(ColouredPixels(link->grab().toImage()), 0); // all disabled
     frame->Action(kCmdReceive)->setEnabled(true);
     QImage menu = link->grab().toImage();
     EXPECT_TRUE(menu.save("screenshots/menu-link.png"));

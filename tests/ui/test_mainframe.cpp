@@ -91,14 +91,13 @@ TEST_F(MainFrameTest, Menu1000WithLaterCommandsDisabled)
     // Accelerator text beside the item.
     EXPECT_EQ(A(kCmdFileOpen)->text(), "&Otevřít...\tCtrl+O");
 
-    // Catalogs can be made and opened; without transfers and the other kinds
+    // Catalogs can be made, opened and received; without the other kinds
     // nothing that needs them works yet.
-    for (int id : {kCmdCsvExport, kCmdReceive, kCmdScreenCapture, kCmdPort,
-                   kCmdViewKeypad, kCmdRecentFileFirst})
+    for (int id : {kCmdCsvExport, kCmdScreenCapture, kCmdViewKeypad, kCmdRecentFileFirst})
         EXPECT_FALSE(A(id)->isEnabled()) << id;
     for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdCsvImport, kCmdFileOpen, kCmdPrintSetup, kCmdAppExit,
                    kCmdViewToolBar, kCmdViewStatusBar, kCmdModelLine2, kCmdModelLine3,
-                   kCmdAppAbout, kCmdHelpIndex, kCmdHelpUsing})
+                   kCmdAppAbout, kCmdHelpIndex, kCmdHelpUsing, kCmdReceive, kCmdPort})
         EXPECT_TRUE(A(id)->isEnabled()) << id;
     EXPECT_TRUE(A(kCmdViewToolBar)->isChecked());
     EXPECT_TRUE(A(kCmdViewStatusBar)->isChecked());

@@ -14,6 +14,7 @@
 #include "ui/docview/CRkMultiDocTemplate.h"
 #include "ui/docview/CRkView.h"
 #include "ui/docview/CommandIds.h"
+#include "ui/link/CTransferRunner.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -702,6 +703,20 @@ void CMainFrame::NoteSettingsOnClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // The transfer's loop runs below this event and uses the windows: it
+    // is cancelled, and the program closes once it has ended.
+    if (CTransferRunner::IsRunning()) {
+        event->ignore();
+        CTransferRunner::Cancel();
+        if (!m_bCloseAfterTransfer) {
+            m_bCloseAfterTransfer = true;
+            CTransferRunner::WhenIdle(this, [this] {
+                m_bCloseAfterTransfer = false;
+                close();
+            });
+        }
+        return;
+    }
     NoteSettingsOnClose();
     if (!m_pApp->SaveAllModified()) {
         event->ignore();

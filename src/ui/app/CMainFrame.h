@@ -137,4 +137,6 @@ private:
 
     int m_nSizeState = 0;
     bool m_bRetilePending = false;
+    // A close asked for during a transfer waits for its end.
+    bool m_bCloseAfterTransfer = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/app/CVx380App.h"
 
 #include "calctext/TokenIndex.h"
+#include "catalog/CCatalog.h"
 #include "link/PortSettings.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -20,6 +21,8 @@
 #include "ui/docview/CommandIds.h"
 #include "ui/docview/DialogColours.h"
 #include "ui/docview/FileDialogFilters.h"
+#include "ui/link/CPortDialog.h"
+#include "ui/link/CTransferRunner.h"
 #include "platform/MessageIds.h"
 
 #include <QApplication>
@@ -33,6 +36,7 @@
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <algorithm>
@@ -106,8 +110,15 @@ void CVx380App::RegisterCommands()
             ui.Enable(ui.m_nID - kCmdRecentFileFirst <
                       static_cast<int>(m_settings.recentFiles.size()));
         });
-    // Receive, screen capture and port are added here by the transfer
-    // code; until then they show disabled.
+    AddCommand(
+        kCmdReceive, [this](int) { OnReceive(); },
+        [this](CCmdUI& ui) {
+            ui.Enable(m_pCatalogTemplate && m_pCatalogTemplate->CanCreateDocuments() &&
+                      !CTransferRunner::IsRunning());
+        });
+    AddCommand(
+        kCmdPort, [this](int) { CPortDialog::Ask(m_pMainFrame); },
+        [](CCmdUI& ui) { ui.Enable(!CTransferRunner::IsRunning()); });
 }
 
 bool CVx380App::InitInstance(const QStringList& arguments)
@@ -213,6 +224,7 @@ bool CVx380App::InitInstance(const QStringList& arguments)
     // desktop learns the catalog file type (silently, it is a convenience).
     m_dwStartTicks = GetTickCount();
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnSessionEnding(); });
     CShellRegistration::RegisterRunningProgram();
 
     // 12. Files named on the command line.
@@ -423,6 +435,28 @@ void CVx380App::OnFileOpen()
     OpenDocumentFile(dialog.selectedFiles().front());
 }
 
+void CVx380App::OnReceive()
+{
+    if (!m_pCatalogTemplate)
+        return;
+    // Asked before the calculator sends: what it sent could not be shown.
+    if (m_pCatalogTemplate->GetUntitledCount() > 254) {
+        ShowInfo(kMsgNoMoreFiles, MB_OK);
+        return;
+    }
+    ListPtr received;
+    if (!CTransferRunner::Receive(m_pMainFrame, &received))
+        return; // the failure has shown its message; a cancel shows none
+    if (!received || received->empty() || !received->front()) {
+        ShowError(kMsgNoData);
+        return;
+    }
+    const ItemFamily family = FamilyOfList(received.get(), ItemFamily::C);
+    CDocumentContent content;
+    content.items = std::move(received);
+    m_pCatalogTemplate->NewDocument(static_cast<int16_t>(CodeOf(family)), content);
+}
+
 void CVx380App::OnAbout()
 {
     CAboutDialog dialog(m_pMainFrame);
@@ -466,6 +500,11 @@ void CVx380App::OnSplashTimer()
 
 void CVx380App::OnArgumentsFromOtherCopy(const QStringList& arguments)
 {
+    // Not in the middle of a transfer: files open once it has ended.
+    if (CTransferRunner::IsRunning()) {
+        CTransferRunner::WhenIdle(this, [this, arguments] { OnArgumentsFromOtherCopy(arguments); });
+        return;
+    }
     if (m_pMainFrame) {
         if (m_pMainFrame->isMinimized())
             m_pMainFrame->showNormal();
@@ -476,6 +515,12 @@ void CVx380App::OnArgumentsFromOtherCopy(const QStringList& arguments)
     for (const QString& argument : arguments)
         if (ArgumentOpensFile(argument))
             OpenDocumentFile(argument);
+}
+
+void CVx380App::OnSessionEnding()
+{
+    if (CTransferRunner::IsRunning() && m_pMainFrame)
+        m_pMainFrame->close();
 }
 
 bool CVx380App::eventFilter(QObject* watched, QEvent* event)

@@ -112,6 +112,9 @@ public:
 
     // Another copy was started with these arguments.
     void OnArgumentsFromOtherCopy(const QStringList& arguments);
+    // The desktop session ends (logout): a running transfer is cancelled
+    // and the program closes once it has ended, as for any close request.
+    void OnSessionEnding();
 
     // Find and replace of the program editor.
     QPointer<QDialog> m_pFindDialog;
@@ -127,6 +130,7 @@ protected:
 private:
     void RegisterCommands();
     void OnFileOpen();
+    void OnReceive();
     void OnAbout();
     void OnPrintSetup();
     void OnOpenRecentFile(int command);

@@ -9,6 +9,7 @@
 #include "ui/docview/CRkMultiDocTemplate.h"
 #include "ui/docview/CommandIds.h"
 #include "ui/docview/IDocViewHost.h"
+#include "ui/link/CTransferRunner.h"
 
 #include <QFontDatabase>
 #include <QItemSelection>
@@ -77,6 +78,9 @@ void CCatalogView::RegisterCommands()
     AddCommand(
         kCmdItemOpen, [this](int) { OnItemOpen(); }, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     AddCommand(kCmdCsvExport, [this](int) { OnFileExportCsv(); });
+    AddCommand(
+        kCmdSend, [this](int) { OnSend(); },
+        [this](CCmdUI& ui) { ui.Enable(HasSelection() && !CTransferRunner::IsRunning()); });
 }
 
 int CCatalogView::LineCode() const
@@ -284,6 +288,34 @@ void CCatalogView::OnFileExportCsv()
         return;
     }
     ExportCsvItems(window(), items.get());
+}
+
+void CCatalogView::OnSend()
+{
+    CCatalogDoc* document = GetDocument();
+    if (!document || AskQuestion(kMsgPrepareCalculator, MB_OKCANCEL) != IDOK)
+        return;
+    document->FlushEditors();
+    std::vector<CSelectionRecord> records = m_outline.SelectionRecords();
+    if (records.empty())
+        return;
+    ListPtr items(CopySelection(records));
+    if (!items)
+        return;
+    // The calculator of the current line takes its own family; the
+    // rk-3100G keypad is an rk-3100/RKC-5600 calculator.
+    const ItemFamily target = FamilyOfLine(GetCurrentModelLine());
+    if (target != document->Family()) {
+        if (AskQuestion(kMsgConvertForSend, MB_OKCANCEL) != IDOK)
+            return;
+        document->CloseEditors(true);
+        // Nothing kept has shown 6301.
+        ListPtr converted(ConvertItems(items.get(), target));
+        if (!converted)
+            return;
+        items = std::move(converted);
+    }
+    CTransferRunner::Send(window(), items.get());
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // The view of a catalog document: list box 11000 with one line per item
 // and, below an unfolded item, per child or entry (the core outline), the
 // names in the calculator's characters. Commands: cut, copy, paste,
-// delete, select all, delete file, new item, open item; Enter and a double
+// delete, select all, delete file, new item, open item, send; Enter and a double
 // click open or unfold. Selected lines are dragged to other catalog windows.
 // The lines show names with the calculator's glyphs (ShownName).
 
@@ -45,6 +45,10 @@ public:
     void OnItemOpen();
     // Export to CSV: copies of the selection, in the SYMBOLA RK form.
     void OnFileExportCsv();
+    // Send: after 6100 the editors store their texts and copies of the
+    // selection go to the calculator of the current model line, converted
+    // to its line after 6302 when the document is of the other one.
+    void OnSend();
 
     bool HasSelection() const;
     // No editor of the document is open (the editing commands need that).
