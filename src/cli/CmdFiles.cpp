@@ -26,7 +26,7 @@ ItemFamily FallbackFamily()
 
 std::string UnicodeName(const CCatalogOutline::Line& line, ItemFamily family)
 {
-    return CalcToUnicode(line.name, static_cast<int>(family));
+    return ShownName(line.name, static_cast<int>(family));
 }
 
 // The entry's text as the text window shows it, line ends as "\n". An
@@ -86,7 +86,7 @@ int RunList(int argc, char** argv, int first)
     std::printf("%s\n", ModelLineName(family).c_str());
     for (size_t i = 0; i < outline.Size(); ++i)
         std::printf("%-*s %s\n", static_cast<int>(width), outline.Lines()[i].path.c_str(),
-                    CalcToUnicode(outline.Text(i), family).c_str());
+                    outline.ShownText(i, family).c_str());
     return kExitOk;
 }
 

@@ -112,7 +112,9 @@ std::vector<size_t> FindLines(const CCatalogOutline& outline, ItemFamily family,
     std::vector<size_t> found;
     for (size_t i = 0; i < outline.Size(); ++i) {
         const std::string& name = outline.Lines()[i].name;
-        if (CalcToUnicode(name, static_cast<int>(family)) == wanted || name == wanted)
+        // As `list` shows it, by the glyphs of the font codes, or as its bytes.
+        if (ShownName(name, static_cast<int>(family)) == wanted ||
+            CalcToUnicode(name, static_cast<int>(family)) == wanted || name == wanted)
             found.push_back(i);
     }
     return found;
@@ -175,5 +177,5 @@ int CheckOut(const char* command, const CArgs& args, const std::string& out, Out
 void PrintLeftOut(const std::vector<std::string>& names, ItemFamily family)
 {
     for (const std::string& name : names)
-        Note(CliText("cli.leftout", CalcToUnicode(name, static_cast<int>(family)).c_str()));
+        Note(CliText("cli.leftout", ShownName(name, static_cast<int>(family)).c_str()));
 }

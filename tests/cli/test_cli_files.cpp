@@ -103,6 +103,17 @@ TEST(CliList, ShowsTheTreeOfTheCatalogView)
     EXPECT_NE(c.out.find("\n8        Algebra\n"), std::string::npos) << c.out;
     // The raw and the catalog form of a document list the same.
     EXPECT_EQ(RunCli({"list", DataFile("familyc/items.cat")}).out, c.out);
+
+    // Names show the calculator's glyphs as the catalog window does, and
+    // name an entry for the other commands the same way.
+    CTempDir dir;
+    std::string text = ReadFileBytes(DataFile("familyc/items.cat"));
+    text.replace(text.find("File Name:MAT_A"), 15, "File Name:M\\->\\theta");
+    ASSERT_TRUE(WriteFileBytes(dir.File("glyphs.cat"), text));
+    CliResult g = RunCli({"list", dir.File("glyphs.cat")});
+    EXPECT_NE(g.out.find("4.1        M→θ\n"), std::string::npos) << g.out;
+    CliResult shown = RunCli({"show", dir.File("glyphs.cat"), "M→θ"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
 }
 
 TEST(CliShow, PrintsEntriesWithCalculatorCharactersAsUnicode)
