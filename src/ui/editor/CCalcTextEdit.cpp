@@ -58,10 +58,12 @@ QString WithPlainBreaks(const QString& text)
 }
 
 // Text typed by a key: printable characters or a tab (what an edit control
-// would insert), not the control codes of Ctrl combinations.
-bool IsTypedText(const QString& text)
+// would insert), not what Ctrl combinations carry.
+bool IsTypedText(const QString& text, Qt::KeyboardModifiers modifiers)
 {
     if (text.isEmpty())
+        return false;
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier))
         return false;
     if (text == "\t")
         return true;
@@ -240,6 +242,12 @@ void CCalcTextEdit::Refuse()
 bool CCalcTextEdit::ReplaceSelection(const QString& text)
 {
     return ReplaceRange(textCursor(), text);
+}
+
+bool CCalcTextEdit::CanDeleteSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    return !isReadOnly() && cursor.hasSelection() && cursor.selectionStart() >= FirstEditablePosition();
 }
 
 bool CCalcTextEdit::DeleteSelection()
@@ -504,7 +512,7 @@ void CCalcTextEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QString text = event->text();
-    if (IsTypedText(text)) {
+    if (IsTypedText(text, event->modifiers())) {
         const LineChars& chars = CharsOf(m_family);
         if (text == "/")
             text = Glyph(chars.divide);
@@ -567,17 +575,16 @@ void CCalcTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     const bool selection = textCursor().hasSelection();
-    const bool editable = !isReadOnly();
     auto add = [&](int command, bool enabled, auto handler) {
         QAction* action = menu.addAction(MenuText(command));
         action->setObjectName(QString("cmd%1").arg(command));
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, handler);
     };
-    add(kCmdEditCut, editable && selection, [this] { Cut(); });
+    add(kCmdEditCut, CanDeleteSelection(), [this] { Cut(); });
     add(kCmdEditCopy, selection, [this] { copy(); });
     add(kCmdEditPaste, CanPaste(), [this] { Paste(); });
-    add(kCmdEditClear, editable && selection, [this] { DeleteSelection(); });
+    add(kCmdEditClear, CanDeleteSelection(), [this] { DeleteSelection(); });
     menu.addSeparator();
     add(kCmdEditSelectAll, !document()->isEmpty(), [this] { selectAll(); });
     menu.exec(event->globalPos());

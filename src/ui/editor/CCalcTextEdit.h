@@ -61,6 +61,8 @@ public:
     // Editing under the rules; each returns false (after a beep) when it
     // refused and then changed nothing.
     bool ReplaceSelection(const QString& text);
+    // A selection that Cut and Delete may take (none of it in line 1).
+    bool CanDeleteSelection() const;
     bool DeleteSelection();
     bool Cut();
     // Pastes from the clipboard. One that cannot be read says so (6980)

@@ -78,15 +78,14 @@ void CTextView::RegisterCommands()
 {
     auto selection = [this] { return m_pEdit->textCursor().hasSelection(); };
     AddCommand(
-        kCmdEditCut, [this](int) { m_pEdit->Cut(); },
-        [this, selection](CCmdUI& ui) { ui.Enable(!m_bReadOnly && selection()); });
+        kCmdEditCut, [this](int) { m_pEdit->Cut(); }, [this](CCmdUI& ui) { ui.Enable(m_pEdit->CanDeleteSelection()); });
     AddCommand(
         kCmdEditCopy, [this](int) { m_pEdit->copy(); }, [selection](CCmdUI& ui) { ui.Enable(selection()); });
     AddCommand(
         kCmdEditPaste, [this](int) { m_pEdit->Paste(); }, [this](CCmdUI& ui) { ui.Enable(m_pEdit->CanPaste()); });
     AddCommand(
         kCmdEditClear, [this](int) { m_pEdit->DeleteSelection(); },
-        [this, selection](CCmdUI& ui) { ui.Enable(!m_bReadOnly && selection()); });
+        [this](CCmdUI& ui) { ui.Enable(m_pEdit->CanDeleteSelection()); });
     AddCommand(
         kCmdEditSelectAll, [this](int) { m_pEdit->selectAll(); },
         [this](CCmdUI& ui) { ui.Enable(!m_pEdit->document()->isEmpty()); });
