@@ -88,6 +88,19 @@ inline std::string ProgramTokens(CTelvaObject* item, int entry = 0)
     return bytes.substr(CTlv5ProgramFile::kText, bytes.size() - CTlv5ProgramFile::kText - 1);
 }
 
+// Characters typed into a widget, one key event each (QTest's key clicks
+// take ASCII only).
+inline void SendText(QWidget* widget, const QString& text)
+{
+    for (char32_t c : text.toStdU32String()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 class EditorTest : public CatalogWindowTest {
 protected:
     // A new untitled catalog of the family holding the items.
@@ -122,6 +135,7 @@ protected:
         if (QApplication::activeWindow() != frame) {
             frame->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+            Settle(); // the focus moves back into it
         }
         QTest::keyClick(Edit(view), key, modifiers);
     }
@@ -130,19 +144,12 @@ protected:
         if (QApplication::activeWindow() != frame) {
             frame->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+            Settle(); // the focus moves back into it
         }
         QTest::keyClick(Edit(view), character);
     }
-    // Characters outside Latin-1 (and the rest) as typed text.
-    void TypeText(CTextView* view, const QString& text)
-    {
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(Edit(view), &press);
-            QApplication::sendEvent(Edit(view), &release);
-        }
-    }
+    // Text typed into the editor, characters of any kind.
+    void TypeText(CTextView* view, const QString& text) { SendText(Edit(view), text); }
     // The caret at the start of `line`, then `column` characters right.
     void Caret(CTextView* view, int line, int column)
     {
