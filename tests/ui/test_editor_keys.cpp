@@ -10,6 +10,7 @@
 #include "platform/MessageIds.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMimeData>
 
 #include <functional>
@@ -68,6 +69,13 @@ TEST_P(EditorKeysTest, KeysTypedAtTheCaretAreTheItemsTokensAfterASave)
             Type(view, Qt::Key_V, Qt::ControlModifier);
         };
     };
+    auto composed = [this](const char* t) {
+        return [t](CTextView* view) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8(t));
+            QApplication::sendEvent(Edit(view), &commit);
+        };
+    };
     const KeyCase cases[] = {
         {"* is the multiplication sign", 3, 1, typed('*'), Bytes({'A', 0x0D, 'B', 0x0C, 'C', 0xA9})},
         {"/ is the division sign", 3, 1, typed('/'), Bytes({'A', 0x0D, 'B', 0x0C, 'C', 0xB9})},
@@ -86,6 +94,8 @@ TEST_P(EditorKeysTest, KeysTypedAtTheCaretAreTheItemsTokensAfterASave)
         {"Delete of a newline", 1, 1, key(Qt::Key_Delete), Bytes({'A', 'B', 0x0C, 'C'})},
         {"a pasted multiplication sign and digit", 3, 1, pasted("\u00D72"),
          Bytes({'A', 0x0D, 'B', 0x0C, 'C', 0xA9, '2'})},
+        {"an input method's multiplication sign", 3, 1, composed("\u00D7"), Bytes({'A', 0x0D, 'B', 0x0C, 'C', 0xA9})},
+        {"an input method's \u0159 is refused", 3, 1, composed("\u0159"), ""},
         {"Backspace at the start of line 2 is refused", 1, 0, key(Qt::Key_Backspace), ""},
         {"Delete at the end of line 1 is refused", 0, 10, key(Qt::Key_Delete), ""},
         {"typing in line 1 is refused", 0, 3, typed('X'), ""},

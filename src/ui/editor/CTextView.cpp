@@ -136,6 +136,8 @@ void CTextView::OnInitialUpdate()
     // lose the rest, so it is only shown.
     m_bReadOnly = !item || !item->IsProgramText() || buffer.WasCut();
     m_pEdit->setReadOnly(m_bReadOnly);
+    if (m_bReadOnly) // the caret and the keys still move and select
+        m_pEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_pEdit->setUndoRedoEnabled(true);
     m_pEdit->document()->setModified(false);
     if (doc)
