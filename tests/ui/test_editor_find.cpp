@@ -182,7 +182,8 @@ TEST_F(EditorFindTest, OneDialogAtATimeInTheCalculatorFont)
     // It starts with the selection.
     Caret(rk, 1, 1);
     Type(rk, Qt::Key_Right, Qt::ShiftModifier);
-    Route(kCmdEditReplace);
+    Type(rk, Qt::Key_H, Qt::ControlModifier); // replace
+    Settle();
     QPointer<CFindReplaceDialog> replace = Dialog();
     ASSERT_NE(replace, nullptr);
     EXPECT_EQ(replace->FindText(), "B");
@@ -280,9 +281,14 @@ TEST_F(EditorFindTest, FontSizesAreTheSettingAndCarryTheirCheckMark)
     CTextView* next = OpenProgram(ItemFamily::C, Bytes({'A'}), "Q");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->EditorFont().pixelSize(), 19) << "a new editor takes the setting";
+    EXPECT_TRUE(A(kCmdFontSizeFirst + 4)->isChecked());
     EXPECT_EQ(next->EditorFont().family(), "VX380ALG");
     EXPECT_EQ(QFontInfo(next->EditorFont()).family(), "DejaVu Sans Mono");
     EXPECT_TRUE(QFontInfo(next->EditorFont()).fixedPitch());
+    // The settings file keeps it as "Font".
+    app->app->CloseAllDocuments();
+    app->Exit();
+    EXPECT_NE(ReadFileBytes(File("VX380.INI")).find("Font=-19"), std::string::npos);
 }
 
 TEST_F(EditorFindTest, PrintsToAPdfFileWithoutAPageRangeAndKeepsTheText)

@@ -11,7 +11,9 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 
 #include <functional>
 
@@ -171,6 +173,39 @@ TEST_P(EditorKeysTest, TheEditorKeepsItsOwnEditingKeys)
     EXPECT_EQ(Text(view), "Filename:P\nABC");
     Save(view);
     EXPECT_EQ(ProgramTokens(DocOfEditor(view)->Item()), "ABC");
+}
+
+TEST_P(EditorKeysTest, TheMouseNeitherDragsTextAwayNorTheContextMenuEditsLineOne)
+{
+    CTextView* view = OpenProgram(Bytes({'A', 'B'}));
+    ASSERT_NE(view, nullptr);
+    Type(view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(Edit(view)->textCursor().hasSelection());
+    // A press inside the selection places the caret (no drag starts).
+    QWidget* area = Edit(view)->viewport();
+    const QPoint inside = Edit(view)->cursorRect(QTextCursor(Edit(view)->document())).center() + QPoint(20, 0);
+    QTest::mousePress(area, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(area, inside + QPoint(60, 40));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, inside + QPoint(60, 40));
+    EXPECT_EQ(Text(view), "Filename:P\nAB");
+    EXPECT_EQ(Edit(view)->textCursor().selectionStart(), Edit(view)->cursorForPosition(inside).position());
+
+    // The context menu: the program's texts, nothing that would cut line 1.
+    QGuiApplication::clipboard()->setText("X");
+    Type(view, Qt::Key_A, Qt::ControlModifier);
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    items << action->text() + (action->isEnabled() ? "" : " (off)");
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, area->mapToGlobal(inside));
+    QApplication::sendEvent(area, &event);
+    EXPECT_EQ(items, (QStringList{"Vyj&mout (off)", "&Kopírovat", "V&ložit", "&Odstranit (off)", "Vybrat &vše"}));
+    EXPECT_EQ(Text(view), "Filename:P\nAB");
 }
 
 TEST_P(EditorKeysTest, AClipboardThatCannotBeReadSaysSoAndLosesNothing)

@@ -62,7 +62,11 @@ CTextView::CTextView(CTextDoc* document) : CRkView(document)
     RegisterCommands();
 }
 
-CTextView::~CTextView() = default;
+CTextView::~CTextView()
+{
+    // The edit control goes after this part of the view.
+    disconnect(m_pEdit->document(), nullptr, this, nullptr);
+}
 
 CTextDoc* CTextView::GetDocument() const
 {
