@@ -155,6 +155,10 @@ TEST_P(EditorKeysTest, TheEditorKeepsItsOwnEditingKeys)
     Type(view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Text(view), "Filename:P\nABC");
     EXPECT_FALSE(DocOfEditor(view)->IsModified()) << "undone to the text as it was";
+    // Alt+Backspace is the main window's undo, the editor's Backspace not.
+    Type(view, 'X');
+    Type(view, Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(Text(view), "Filename:P\nABC");
     // Ctrl+C copies the editor's selection, Ctrl+V pastes it there.
     Caret(view, 1, 0);
     Type(view, Qt::Key_Right, Qt::ShiftModifier);

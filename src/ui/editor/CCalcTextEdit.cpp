@@ -440,7 +440,10 @@ bool CCalcTextEdit::event(QEvent* event)
                 event->accept();
                 return true;
             }
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
+        // Plain Delete and Backspace; Alt+Backspace stays the accelerator
+        // of undo.
+        const bool plain = !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+        if (plain && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
             event->accept();
             return true;
         }

@@ -272,16 +272,17 @@ bool CTextView::ReplaceNext(const QString& text, const QString& replacement, boo
 
 void CTextView::ReplaceAll(const QString& text, const QString& replacement, bool matchCase)
 {
-    QTextCursor start(m_pEdit->document());
-    m_pEdit->setTextCursor(start);
-    if (!m_bReadOnly) {
-        // One step for undo.
-        QTextCursor group(m_pEdit->document());
-        group.beginEditBlock();
-        while (ReplaceNext(text, replacement, matchCase, false)) {
-        }
-        group.endEditBlock();
+    if (m_bReadOnly) {
+        QApplication::beep();
+        return;
     }
+    m_pEdit->setTextCursor(QTextCursor(m_pEdit->document()));
+    // One step for undo.
+    QTextCursor group(m_pEdit->document());
+    group.beginEditBlock();
+    while (ReplaceNext(text, replacement, matchCase, false)) {
+    }
+    group.endEditBlock();
     ShowInfo(kMsgFindFailed, MB_OK, text.toUtf8().constData());
 }
 
