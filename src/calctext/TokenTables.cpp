@@ -33,3 +33,31 @@ const char* GetTokenName(int line, bool display, int page, int code)
         return nullptr;
     return table[page * 256 + code];
 }
+
+namespace {
+
+struct DisplayBytes {
+    bool used[256] = {};
+    explicit DisplayBytes(int line)
+    {
+        const char* const* table = GetTokenTable(line, true);
+        for (int i = 0; table && i < GetTokenPageCount(line) * 256; ++i)
+            for (const char* p = table[i]; *p; ++p)
+                used[static_cast<uint8_t>(*p)] = true;
+    }
+};
+
+} // namespace
+
+bool IsInDisplayName(uint8_t byte, int line)
+{
+    static const DisplayBytes bytes4(kLineFamilyB), bytes5(kLineFamilyC);
+    switch (ExplicitLineOf(line)) {
+    case kLineFamilyB:
+        return bytes4.used[byte];
+    case kLineFamilyC:
+        return bytes5.used[byte];
+    default:
+        return false;
+    }
+}

@@ -42,3 +42,8 @@ inline int TokenPageOfPrefix(uint8_t byte)
 {
     return byte == 0x7F ? 1 : byte == 0xF7 ? 2 : byte == 0xF9 ? 3 : 0;
 }
+
+// True when some display name of `line` (4/5, or 2/3) holds `byte`. Text
+// made only of such bytes can be stored: a character no display name holds
+// would be dropped by text-to-bytes wherever it stands.
+bool IsInDisplayName(uint8_t byte, int line);

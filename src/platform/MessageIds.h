@@ -49,6 +49,8 @@
     X(kMsgRawOneBackup, 6952)       /* one backup, as the last item */        \
     X(kMsgUnsoundItem, 6953)        /* blocks do not match the headers */     \
     X(kMsgClassSetInCatalog, 6960)                                            \
+    X(kMsgClipboardUnreadable, 6980) /* the clipboard cannot be read */ \
+    X(kMsgPrintFailed, 6981)        /* "Tisk ... se nezdařil" */              \
     X(kMsgOtherError, 6950)         /* "systémová chyba %d" */                \
     X(kMsgFileLine, 6954)           /* "Soubor: %s" */                        \
     X(kMsgReasonLine, 6955)         /* "Důvod: %s" */                         \

@@ -159,7 +159,8 @@ TEST_F(CatalogViewTest, EntriesOpenInTheEditorOnceOrSayTheyHaveNoText)
     CCatalogView* view = OpenData("familyb/texts-memories.cat");
     ASSERT_NE(view, nullptr);
     UnfoldAll(view);
-    // Without the program editor every entry is one without a text form.
+    // Without an editor opener every entry is one without a text form.
+    CCatalogDoc::SetEditorOpener({});
     ClickName(view, "HELLO");
     Key(view, Qt::Key_Return);
     EXPECT_EQ(messages.Ids(), std::vector<long>{6040});

@@ -6,6 +6,7 @@
 
 #include "ui/docview/CCommandRoute.h"
 #include "ui/docview/CRkChildFrame.h"
+#include "ui/docview/FindState.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -46,8 +47,14 @@ public:
     void SetCloseAllState(CloseAllState state) override { closeAll = state; }
     CItemList* CopyList() const override { return nullptr; }
     CItemList* DragList() const override { return nullptr; }
+    int GetEditorFontHeight() const override { return fontHeight; }
+    void SetEditorFontHeight(int height) override { fontHeight = height; }
+    CFindState& GetFindState() override { return findState; }
+    QPrinter* Printer() override { return nullptr; }
 
     bool hasArea = true;
+    int fontHeight = -16;
+    CFindState findState;
     std::vector<CRkMultiDocTemplate*> templates;
     QStringList added, removed, titles;
     std::vector<ItemFamily> modelLines;

@@ -185,12 +185,13 @@ bool CVx380App::InitInstance(const QStringList& arguments)
     if (m_options.afterTemplates)
         m_options.afterTemplates(*this);
 
-    // 7. Find state of the program editor.
-    m_pFindDialog = nullptr;
-    m_nFindCommand = 0;
-    m_strFindText.clear();
-    m_nMatchCase = 0;
-    m_nSearchDown = 1;
+    // 7. Find state of the program editor: no dialog, no search yet, match
+    // case off, searching downwards.
+    m_findState.dialog = nullptr;
+    m_findState.command = 0;
+    m_findState.text.clear();
+    m_findState.matchCase = false;
+    m_findState.searchDown = true;
 
     // 8. Main frame. Child windows and dialogs show the program icon too.
     QApplication::setWindowIcon(ProgramIcon());
@@ -242,9 +243,9 @@ int CVx380App::ExitInstance()
     qApp->removeEventFilter(this);
     RemoveSplash();
 
-    m_pFindFont.reset();
-    if (m_pFindDialog)
-        delete m_pFindDialog.data();
+    m_findState.fieldFont.reset();
+    if (m_findState.dialog)
+        delete m_findState.dialog.data();
     if (m_bTokenIndexesBuilt)
         FreeTokenIndexes();
     m_bTokenIndexesBuilt = false;

@@ -9,6 +9,7 @@
 #include "platform/AppSettings.h"
 #include "ui/app/CSplashWindow.h"
 #include "ui/docview/CCommandTarget.h"
+#include "ui/docview/FindState.h"
 #include "ui/docview/IDocViewHost.h"
 
 #include <QDialog>
@@ -100,7 +101,10 @@ public:
     void SetCloseAllState(CloseAllState state) override { m_closeAllState = state; }
 
     // The printer the print commands and the printer set-up share.
-    QPrinter* Printer();
+    QPrinter* Printer() override;
+    int GetEditorFontHeight() const override { return m_settings.fontHeight; }
+    void SetEditorFontHeight(int height) override { m_settings.fontHeight = height; }
+    CFindState& GetFindState() override { return m_findState; }
 
     // Start-up picture.
     CSplashWindow* SplashWindow() const { return m_pSplash; }
@@ -115,14 +119,6 @@ public:
     // The desktop session ends (logout): a running transfer is cancelled
     // and the program closes once it has ended, as for any close request.
     void OnSessionEnding();
-
-    // Find and replace of the program editor.
-    QPointer<QDialog> m_pFindDialog;
-    int m_nFindCommand = 0;
-    std::unique_ptr<QFont> m_pFindFont; // made once, kept until exit
-    QString m_strFindText;
-    int m_nMatchCase = 0;
-    int m_nSearchDown = 1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +145,8 @@ private:
     CItemList* m_pCopyList = nullptr;
     CItemList* m_pDragList = nullptr;
     CloseAllState m_closeAllState = CloseAllState::None;
+    // Find and replace of the program editor.
+    CFindState m_findState;
     std::unique_ptr<QPrinter> m_pPrinter;
     QPointer<CSplashWindow> m_pSplash;
     uint32_t m_dwStartTicks = 0;

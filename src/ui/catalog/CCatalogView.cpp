@@ -167,7 +167,11 @@ void CCatalogView::OnUpdate(CRkView*, long, void* hintObject)
     m_outline.SetTopLine(static_cast<size_t>(std::max(0, m_pList->verticalScrollBar()->value())));
     m_outline.Rebuild(change);
     FillList();
-    m_pList->setFocus();
+    // Only the active window takes the focus: an editor that stored into
+    // this catalog keeps it (and stays the active window).
+    IDocViewHost* host = Host();
+    if (!host || host->GetActiveView() == this)
+        m_pList->setFocus();
 }
 
 void CCatalogView::OnActivateView(bool activate)

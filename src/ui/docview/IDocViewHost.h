@@ -15,6 +15,8 @@ class CRkDocument;
 class CRkMultiDocTemplate;
 class CRkView;
 class QMdiArea;
+class QPrinter;
+struct CFindState;
 
 // While documents are closed together, the save prompts offer "save all" and
 // "close all"; once chosen, the rest are saved or closed without asking.
@@ -65,4 +67,13 @@ public:
     // put aside, and what a drag carries. Both live as long as the program.
     virtual CItemList* CopyList() const = 0;
     virtual CItemList* DragList() const = 0;
+
+    // The program editor's font height, the "Font" setting (negative:
+    // character height in pixels).
+    virtual int GetEditorFontHeight() const = 0;
+    virtual void SetEditorFontHeight(int height) = 0;
+    // The find and replace state the program editors share.
+    virtual CFindState& GetFindState() = 0;
+    // The printer the print commands and the printer set-up share.
+    virtual QPrinter* Printer() = 0;
 };
