@@ -3,13 +3,15 @@
 #include "items/CTelvaObject4.h"
 #include "items/familyc/CTelvaObject5.h"
 #include "items/familyc/FamilyCTypes.h"
+#include "platform/FileErrors.h"
+#include "platform/StringTable.h"
 #include "platform/TickCount.h"
 #include "sim/PtyPair.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
@@ -34,10 +36,29 @@ int ElapsedMs(Clock::time_point since)
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-std::string Hex(uint8_t byte)
+// The text of `key` in the program's language, formatted printf-style:
+// what the script says ends up in the user's messages.
+template <typename... Args>
+std::string Text(const char* key, Args... args)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    return std::string {digits[byte >> 4], digits[byte & 15]};
+    const char* format = LoadText(key);
+    if constexpr (sizeof...(Args) == 0) {
+        return format;
+    } else {
+        int length = std::snprintf(nullptr, 0, format, args...);
+        if (length <= 0)
+            return std::string();
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        std::snprintf(text.data(), text.size(), format, args...);
+        text.resize(static_cast<size_t>(length));
+        return text;
+    }
+}
+
+// A byte as the unsigned int that the texts' %02X takes.
+unsigned Hex(uint8_t byte)
+{
+    return byte;
 }
 
 uint32_t BaudOf(speed_t speed)
@@ -206,12 +227,12 @@ bool CCalcSimulator::ReadByte(uint8_t& byte)
     Clock::time_point start = Clock::now();
     while (m_consumed >= m_received.size()) {
         if (m_stop)
-            return Fail("stopped while waiting for the program");
+            return Fail(Text("sim.stopped.program"));
         int left = m_stepTimeout - ElapsedMs(start);
         if (left <= 0)
-            return Fail("the program sent nothing more after " + std::to_string(m_received.size()) + " bytes");
+            return Fail(Text("sim.nothingmore", m_received.size()));
         if (!Pump(std::min(left, kPassMs)))
-            return Fail("the device is gone");
+            return Fail(Text("sim.gone"));
     }
     byte = TakeByte();
     return true;
@@ -238,9 +259,9 @@ bool CCalcSimulator::WriteAll(const std::string& bytes)
     Clock::time_point start = Clock::now();
     while (done < bytes.size()) {
         if (m_master < 0)
-            return Fail("the device is gone");
+            return Fail(Text("sim.gone"));
         if (m_stop)
-            return Fail("stopped while sending");
+            return Fail(Text("sim.stopped.sending"));
         if (byteNs)
             SleepUntilNs(due);
         size_t want = byteNs ? 1 : bytes.size() - done;
@@ -257,9 +278,9 @@ bool CCalcSimulator::WriteAll(const std::string& bytes)
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return Fail(std::string("write failed: ") + std::strerror(errno));
+            return Fail(Text("sim.writefailed", FileErrorReason(errno).c_str()));
         if (ElapsedMs(start) > m_stepTimeout)
-            return Fail("the program takes no more bytes");
+            return Fail(Text("sim.takesnomore"));
         pollfd p {m_master, POLLOUT, 0};
         ::poll(&p, 1, kPassMs);
         Pump(0);
@@ -272,12 +293,12 @@ bool CCalcSimulator::WaitForOpen()
     Clock::time_point start = Clock::now();
     while (m_flushes <= m_flushesTaken) {
         if (m_stop)
-            return Fail("stopped while waiting for the program to open the port");
+            return Fail(Text("sim.stopped.open"));
         int left = m_stepTimeout - ElapsedMs(start);
         if (left <= 0)
-            return Fail("the program did not open the port");
+            return Fail(Text("sim.noopen"));
         if (!Pump(std::min(left, kPassMs)))
-            return Fail("the device is gone");
+            return Fail(Text("sim.gone"));
     }
     m_flushesTaken = m_flushes;
     return true;
@@ -287,12 +308,12 @@ bool CCalcSimulator::WaitForOpen()
 
 CCalcSimulator& CCalcSimulator::AwaitOpen()
 {
-    return Add([this] { return WaitForOpen(); }, "await open");
+    return Add([this] { return WaitForOpen(); }, Text("sim.what.awaitopen"));
 }
 
 CCalcSimulator& CCalcSimulator::AwaitReopen()
 {
-    return Add([this] { return WaitForOpen(); }, "await reopen");
+    return Add([this] { return WaitForOpen(); }, Text("sim.what.awaitreopen"));
 }
 
 CCalcSimulator& CCalcSimulator::Request(int retryMs, bool awaitOpen)
@@ -308,21 +329,21 @@ CCalcSimulator& CCalcSimulator::Request(int retryMs, bool awaitOpen)
                 Clock::time_point sent = Clock::now();
                 while (m_consumed >= m_received.size() && ElapsedMs(sent) < retryMs) {
                     if (m_stop)
-                        return Fail("stopped while waiting for 0x13");
+                        return Fail(Text("sim.stopped.request"));
                     if (!Pump(kPassMs))
-                        return Fail("the device is gone");
+                        return Fail(Text("sim.gone"));
                 }
                 if (m_consumed < m_received.size()) {
                     uint8_t byte = TakeByte();
                     if (byte != 0x13)
-                        return Fail("expected 13 after the request, got " + Hex(byte));
+                        return Fail(Text("sim.request.got", Hex(byte)));
                     return true;
                 }
                 if (ElapsedMs(start) > m_stepTimeout)
-                    return Fail("no answer to the request");
+                    return Fail(Text("sim.request.noanswer"));
             }
         },
-        "request");
+        Text("sim.what.request"));
 }
 
 CCalcSimulator& CCalcSimulator::AnswerRequest()
@@ -333,7 +354,7 @@ CCalcSimulator& CCalcSimulator::AnswerRequest()
 
 CCalcSimulator& CCalcSimulator::SendBytes(const std::string& bytes)
 {
-    return Add([this, bytes] { return WriteAll(bytes); }, "send bytes");
+    return Add([this, bytes] { return WriteAll(bytes); }, Text("sim.what.sendbytes"));
 }
 
 CCalcSimulator& CCalcSimulator::SendPacket(const std::string& bytes, int fault)
@@ -341,7 +362,7 @@ CCalcSimulator& CCalcSimulator::SendPacket(const std::string& bytes, int fault)
     std::string framed = Frame(bytes);
     if (fault == packetBadChecksum)
         framed.back() = static_cast<char>(framed.back() + 1);
-    return Add([this, framed] { return WriteAll(framed); }, "send packet");
+    return Add([this, framed] { return WriteAll(framed); }, Text("sim.what.sendpacket"));
 }
 
 CCalcSimulator& CCalcSimulator::ExpectByte(uint8_t code)
@@ -352,11 +373,10 @@ CCalcSimulator& CCalcSimulator::ExpectByte(uint8_t code)
             if (!ReadByte(byte))
                 return false;
             if (byte != code)
-                return Fail("expected " + Hex(code) + ", got " + Hex(byte) + " at byte " +
-                            std::to_string(m_consumed - 1));
+                return Fail(Text("sim.byte.got", Hex(code), Hex(byte), m_consumed - 1));
             return true;
         },
-        "expect " + Hex(code));
+        Text("sim.what.expectbyte", Hex(code)));
 }
 
 CCalcSimulator& CCalcSimulator::ExpectBytes(const std::string& bytes)
@@ -368,12 +388,11 @@ CCalcSimulator& CCalcSimulator::ExpectBytes(const std::string& bytes)
                 if (!ReadByte(byte))
                     return false;
                 if (byte != static_cast<uint8_t>(bytes[i]))
-                    return Fail("byte " + std::to_string(i) + " of the expected run: wanted " +
-                                Hex(static_cast<uint8_t>(bytes[i])) + ", got " + Hex(byte));
+                    return Fail(Text("sim.run.got", i, Hex(static_cast<uint8_t>(bytes[i])), Hex(byte)));
             }
             return true;
         },
-        "expect bytes");
+        Text("sim.what.expectbytes"));
 }
 
 bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
@@ -382,7 +401,7 @@ bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
     if (!ReadByte(byte))
         return false;
     if (byte != ':')
-        return Fail("expected a packet, got " + Hex(byte));
+        return Fail(Text("sim.packet.none", Hex(byte)));
     packet.clear();
     uint8_t sum = 0;
     for (uint32_t i = 0; i < length; ++i) {
@@ -395,7 +414,7 @@ bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
         return false;
     m_packets.push_back(packet);
     if (static_cast<uint8_t>(sum + byte) != 0)
-        return Fail("packet " + std::to_string(m_packets.size()) + " has a wrong checksum");
+        return Fail(Text("sim.packet.checksum", m_packets.size()));
     return true;
 }
 
@@ -409,10 +428,10 @@ CCalcSimulator& CCalcSimulator::ExpectPacket(uint32_t length, const std::string*
             if (!TakeFramed(length, packet))
                 return false;
             if (compare && packet != want)
-                return Fail("packet " + std::to_string(m_packets.size()) + " differs from the expected one");
+                return Fail(Text("sim.packet.differs", m_packets.size()));
             return true;
         },
-        "expect packet of " + std::to_string(length));
+        Text("sim.what.expectpacket", length));
 }
 
 CCalcSimulator& CCalcSimulator::CloseDevice()
@@ -422,7 +441,7 @@ CCalcSimulator& CCalcSimulator::CloseDevice()
             CloseMaster();
             return true;
         },
-        "close device");
+        Text("sim.what.closedevice"));
 }
 
 CCalcSimulator& CCalcSimulator::Pace(uint32_t microsecondsPerByte)
@@ -432,12 +451,12 @@ CCalcSimulator& CCalcSimulator::Pace(uint32_t microsecondsPerByte)
             m_pace = microsecondsPerByte;
             return true;
         },
-        "pace");
+        Text("sim.what.pace"));
 }
 
 CCalcSimulator& CCalcSimulator::Call(std::function<bool(CCalcSimulator&)> step, const std::string& what)
 {
-    return Add([this, step] { return step(*this) || Fail("step failed"); }, what);
+    return Add([this, step] { return step(*this) || Fail(Text("sim.stepfailed")); }, what);
 }
 
 CCalcSimulator& CCalcSimulator::SendItem(const std::string& header, const std::vector<std::string>& data)
@@ -481,20 +500,20 @@ CCalcSimulator& CCalcSimulator::SendModel(const std::string& speed, char parity,
                 if (m_consumed < m_received.size()) {
                     uint8_t byte = TakeByte();
                     if (byte != 0x06)
-                        return Fail("expected 06 before the speed change, got " + Hex(byte));
+                        return Fail(Text("sim.speed.got", Hex(byte)));
                     continue;
                 }
                 if (m_stop)
-                    return Fail("stopped while waiting for the speed change");
+                    return Fail(Text("sim.stopped.speed"));
                 if (ElapsedMs(start) > m_stepTimeout)
-                    return Fail("the program did not reopen the port");
+                    return Fail(Text("sim.noreopen"));
                 if (!Pump(kPassMs))
-                    return Fail("the device is gone");
+                    return Fail(Text("sim.gone"));
             }
             m_flushesTaken = m_flushes;
             return true;
         },
-        "speed change");
+        Text("sim.what.speedchange"));
 }
 
 CCalcSimulator& CCalcSimulator::TakePacket(uint32_t length, uint8_t answer)
@@ -617,7 +636,7 @@ CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint
                 std::vector<uint32_t> lengths;
                 bool last = false;
                 if (!DataLengths(header, family, lengths, last))
-                    return Fail("no class takes header " + std::to_string(m_packets.size()));
+                    return Fail(Text("sim.noclass", m_packets.size()));
                 uint8_t code = answer ? answer(header) : 0x06;
                 if (!WriteAll(std::string(1, static_cast<char>(code))))
                     return false;
@@ -630,7 +649,7 @@ CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint
                     if (choice == 0x18)
                         return true;
                     if (choice != 0x06 && choice != 0x15)
-                        return Fail("expected 06, 15 or 18 after 21, got " + Hex(choice));
+                        return Fail(Text("sim.choice.got", Hex(choice)));
                     if (!WriteAll(std::string(1, '\x06')))
                         return false;
                     take = choice == 0x06;
@@ -651,7 +670,7 @@ CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint
                     return true;
             }
         },
-        "receive all");
+        Text("sim.what.receiveall"));
 }
 
 std::string CCalcSimulator::ModelPacket(const std::string& speed, char parity)
@@ -706,8 +725,8 @@ void CCalcSimulator::Run()
     for (size_t i = 0; i < m_steps.size(); ++i) {
         if (!m_steps[i].run()) {
             if (m_failure.empty())
-                m_failure = "step failed";
-            m_failure = "step " + std::to_string(i + 1) + " (" + m_steps[i].what + "): " + m_failure;
+                m_failure = Text("sim.stepfailed");
+            m_failure = Text("sim.step", i + 1, m_steps[i].what.c_str(), m_failure.c_str());
             break;
         }
     }

@@ -88,7 +88,8 @@ public:
     CCalcSimulator& Pace(uint32_t microsecondsPerByte);
     // The pace of a line of this speed (10 bits a byte).
     static uint32_t PaceOfBaud(uint32_t baud) { return baud ? 10000000u / baud : 0; }
-    // Any step of the caller's (runs on the simulator's thread).
+    // Any step of the caller's (runs on the simulator's thread); `what`
+    // names it in Failure().
     CCalcSimulator& Call(std::function<bool(CCalcSimulator&)> step, const std::string& what);
 
     // --- Composite steps ----------------------------------------------
@@ -143,7 +144,8 @@ public:
     const std::string& Received() const { return m_received; }
     // The packets of the ExpectPacket steps, without ':' and checksum.
     const std::vector<std::string>& Packets() const { return m_packets; }
-    // Why the script stopped early; empty when it ran to its end.
+    // Why the script stopped early, in the program's language (the step,
+    // then the reason); empty when it ran to its end.
     const std::string& Failure() const { return m_failure; }
     // Times the program opened the port, and the speed it set last.
     int OpenCount() const { return m_opens; }

@@ -136,6 +136,26 @@ TEST(CliLanguage, HelpNamesTheSameOptionsInBothLanguages)
     EXPECT_GE(all.size(), 25u);
 }
 
+// The simulated calculator's reason for failing is in the language of the
+// line around it: here its program never opens the port.
+TEST(CliLanguage, SimulatorFailuresComeInTheChosenLanguage)
+{
+    const std::map<std::string, std::string> expected = {
+        {"en", "vx380cli: the calculator's part failed: step 1 (request): the program did not open the port\n"},
+        {"cs", "vx380cli: kalkulačka svou část nedokončila: krok 1 (žádost o přenos): program port neotevřel\n"},
+    };
+    for (const auto& [language, err] : expected) {
+        CliOptions options;
+        options.env = {"VX380_LANG=" + language};
+        CliResult r = RunCli({"simulate", "--pty", "--once", "--step-timeout", "1", "--send",
+                              DataFile("familyc/backup.tlv")},
+                             options);
+        EXPECT_EQ(r.status, 1) << language;
+        EXPECT_EQ(r.out.rfind("/dev/", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, err);
+    }
+}
+
 // A summary counts in the language's own forms.
 TEST(CliLanguage, SummariesCountInTheLanguagesForms)
 {
