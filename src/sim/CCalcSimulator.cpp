@@ -55,10 +55,16 @@ std::string Text(const char* key, Args... args)
     }
 }
 
-// A byte as the unsigned int that the texts' %02X takes.
+// A byte as the unsigned int that the texts' %02X takes, and a count as
+// their %lu's unsigned long.
 unsigned Hex(uint8_t byte)
 {
     return byte;
+}
+
+unsigned long Count(size_t n)
+{
+    return static_cast<unsigned long>(n);
 }
 
 uint32_t BaudOf(speed_t speed)
@@ -230,7 +236,7 @@ bool CCalcSimulator::ReadByte(uint8_t& byte)
             return Fail(Text("sim.stopped.program"));
         int left = m_stepTimeout - ElapsedMs(start);
         if (left <= 0)
-            return Fail(Text("sim.nothingmore", m_received.size()));
+            return Fail(Text("sim.nothingmore", Count(m_received.size())));
         if (!Pump(std::min(left, kPassMs)))
             return Fail(Text("sim.gone"));
     }
@@ -373,7 +379,7 @@ CCalcSimulator& CCalcSimulator::ExpectByte(uint8_t code)
             if (!ReadByte(byte))
                 return false;
             if (byte != code)
-                return Fail(Text("sim.byte.got", Hex(code), Hex(byte), m_consumed - 1));
+                return Fail(Text("sim.byte.got", Hex(code), Hex(byte), Count(m_consumed - 1)));
             return true;
         },
         Text("sim.what.expectbyte", Hex(code)));
@@ -388,7 +394,7 @@ CCalcSimulator& CCalcSimulator::ExpectBytes(const std::string& bytes)
                 if (!ReadByte(byte))
                     return false;
                 if (byte != static_cast<uint8_t>(bytes[i]))
-                    return Fail(Text("sim.run.got", i, Hex(static_cast<uint8_t>(bytes[i])), Hex(byte)));
+                    return Fail(Text("sim.run.got", Count(i), Hex(static_cast<uint8_t>(bytes[i])), Hex(byte)));
             }
             return true;
         },
@@ -414,7 +420,7 @@ bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
         return false;
     m_packets.push_back(packet);
     if (static_cast<uint8_t>(sum + byte) != 0)
-        return Fail(Text("sim.packet.checksum", m_packets.size()));
+        return Fail(Text("sim.packet.checksum", Count(m_packets.size())));
     return true;
 }
 
@@ -428,7 +434,7 @@ CCalcSimulator& CCalcSimulator::ExpectPacket(uint32_t length, const std::string*
             if (!TakeFramed(length, packet))
                 return false;
             if (compare && packet != want)
-                return Fail(Text("sim.packet.differs", m_packets.size()));
+                return Fail(Text("sim.packet.differs", Count(m_packets.size())));
             return true;
         },
         Text("sim.what.expectpacket", length));
@@ -636,7 +642,7 @@ CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint
                 std::vector<uint32_t> lengths;
                 bool last = false;
                 if (!DataLengths(header, family, lengths, last))
-                    return Fail(Text("sim.noclass", m_packets.size()));
+                    return Fail(Text("sim.noclass", Count(m_packets.size())));
                 uint8_t code = answer ? answer(header) : 0x06;
                 if (!WriteAll(std::string(1, static_cast<char>(code))))
                     return false;
@@ -726,7 +732,7 @@ void CCalcSimulator::Run()
         if (!m_steps[i].run()) {
             if (m_failure.empty())
                 m_failure = Text("sim.stepfailed");
-            m_failure = Text("sim.step", i + 1, m_steps[i].what.c_str(), m_failure.c_str());
+            m_failure = Text("sim.step", Count(i + 1), m_steps[i].what.c_str(), m_failure.c_str());
             break;
         }
     }
