@@ -1,6 +1,7 @@
 #include "platform/StringTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -82,4 +83,29 @@ bool HasString(long id)
 const char* LoadText(const char* key)
 {
     return LoadTextIn(g_language, key);
+}
+
+std::string FormatTextV(const char* key, va_list args)
+{
+    const char* format = LoadText(key);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.resize(static_cast<size_t>(length));
+    }
+    va_end(again);
+    return text;
+}
+
+std::string FormatText(const char* key, ...)
+{
+    va_list args;
+    va_start(args, key);
+    std::string text = FormatTextV(key, args);
+    va_end(args);
+    return text;
 }

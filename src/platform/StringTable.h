@@ -7,6 +7,9 @@
 // texts that have no number of their own (menu items, dialog labels),
 // keyed "area.name".
 
+#include <cstdarg>
+#include <string>
+
 struct StringTableEntry {
     long id;
     const char* text;
@@ -40,6 +43,9 @@ const char* LoadString(long id);
 bool HasString(long id);
 // The text of a named string, or "" when there is none.
 const char* LoadText(const char* key);
+// A named string that is a printf format, formatted with the arguments.
+std::string FormatText(const char* key, ...);
+std::string FormatTextV(const char* key, va_list args);
 
 // The same in a given language.
 const char* LoadStringIn(Language language, long id);

@@ -36,25 +36,6 @@ int ElapsedMs(Clock::time_point since)
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-// The text of `key` in the program's language, formatted printf-style:
-// what the script says ends up in the user's messages.
-template <typename... Args>
-std::string Text(const char* key, Args... args)
-{
-    const char* format = LoadText(key);
-    if constexpr (sizeof...(Args) == 0) {
-        return format;
-    } else {
-        int length = std::snprintf(nullptr, 0, format, args...);
-        if (length <= 0)
-            return std::string();
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        std::snprintf(text.data(), text.size(), format, args...);
-        text.resize(static_cast<size_t>(length));
-        return text;
-    }
-}
-
 // A byte as the unsigned int that the texts' %02X takes, and a count as
 // their %lu's unsigned long.
 unsigned Hex(uint8_t byte)
@@ -233,12 +214,12 @@ bool CCalcSimulator::ReadByte(uint8_t& byte)
     Clock::time_point start = Clock::now();
     while (m_consumed >= m_received.size()) {
         if (m_stop)
-            return Fail(Text("sim.stopped.program"));
+            return Fail(FormatText("sim.stopped.program"));
         int left = m_stepTimeout - ElapsedMs(start);
         if (left <= 0)
-            return Fail(Text("sim.nothingmore", Count(m_received.size())));
+            return Fail(FormatText("sim.nothingmore", Count(m_received.size())));
         if (!Pump(std::min(left, kPassMs)))
-            return Fail(Text("sim.gone"));
+            return Fail(FormatText("sim.gone"));
     }
     byte = TakeByte();
     return true;
@@ -265,9 +246,9 @@ bool CCalcSimulator::WriteAll(const std::string& bytes)
     Clock::time_point start = Clock::now();
     while (done < bytes.size()) {
         if (m_master < 0)
-            return Fail(Text("sim.gone"));
+            return Fail(FormatText("sim.gone"));
         if (m_stop)
-            return Fail(Text("sim.stopped.sending"));
+            return Fail(FormatText("sim.stopped.sending"));
         if (byteNs)
             SleepUntilNs(due);
         size_t want = byteNs ? 1 : bytes.size() - done;
@@ -284,9 +265,9 @@ bool CCalcSimulator::WriteAll(const std::string& bytes)
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return Fail(Text("sim.writefailed", FileErrorReason(errno).c_str()));
+            return Fail(FormatText("sim.writefailed", FileErrorReason(errno).c_str()));
         if (ElapsedMs(start) > m_stepTimeout)
-            return Fail(Text("sim.takesnomore"));
+            return Fail(FormatText("sim.takesnomore"));
         pollfd p {m_master, POLLOUT, 0};
         ::poll(&p, 1, kPassMs);
         Pump(0);
@@ -299,12 +280,12 @@ bool CCalcSimulator::WaitForOpen()
     Clock::time_point start = Clock::now();
     while (m_flushes <= m_flushesTaken) {
         if (m_stop)
-            return Fail(Text("sim.stopped.open"));
+            return Fail(FormatText("sim.stopped.open"));
         int left = m_stepTimeout - ElapsedMs(start);
         if (left <= 0)
-            return Fail(Text("sim.noopen"));
+            return Fail(FormatText("sim.noopen"));
         if (!Pump(std::min(left, kPassMs)))
-            return Fail(Text("sim.gone"));
+            return Fail(FormatText("sim.gone"));
     }
     m_flushesTaken = m_flushes;
     return true;
@@ -314,12 +295,12 @@ bool CCalcSimulator::WaitForOpen()
 
 CCalcSimulator& CCalcSimulator::AwaitOpen()
 {
-    return Add([this] { return WaitForOpen(); }, Text("sim.what.awaitopen"));
+    return Add([this] { return WaitForOpen(); }, FormatText("sim.what.awaitopen"));
 }
 
 CCalcSimulator& CCalcSimulator::AwaitReopen()
 {
-    return Add([this] { return WaitForOpen(); }, Text("sim.what.awaitreopen"));
+    return Add([this] { return WaitForOpen(); }, FormatText("sim.what.awaitreopen"));
 }
 
 CCalcSimulator& CCalcSimulator::Request(int retryMs, bool awaitOpen)
@@ -335,21 +316,21 @@ CCalcSimulator& CCalcSimulator::Request(int retryMs, bool awaitOpen)
                 Clock::time_point sent = Clock::now();
                 while (m_consumed >= m_received.size() && ElapsedMs(sent) < retryMs) {
                     if (m_stop)
-                        return Fail(Text("sim.stopped.request"));
+                        return Fail(FormatText("sim.stopped.request"));
                     if (!Pump(kPassMs))
-                        return Fail(Text("sim.gone"));
+                        return Fail(FormatText("sim.gone"));
                 }
                 if (m_consumed < m_received.size()) {
                     uint8_t byte = TakeByte();
                     if (byte != 0x13)
-                        return Fail(Text("sim.request.got", Hex(byte)));
+                        return Fail(FormatText("sim.request.got", Hex(byte)));
                     return true;
                 }
                 if (ElapsedMs(start) > m_stepTimeout)
-                    return Fail(Text("sim.request.noanswer"));
+                    return Fail(FormatText("sim.request.noanswer"));
             }
         },
-        Text("sim.what.request"));
+        FormatText("sim.what.request"));
 }
 
 CCalcSimulator& CCalcSimulator::AnswerRequest()
@@ -360,7 +341,7 @@ CCalcSimulator& CCalcSimulator::AnswerRequest()
 
 CCalcSimulator& CCalcSimulator::SendBytes(const std::string& bytes)
 {
-    return Add([this, bytes] { return WriteAll(bytes); }, Text("sim.what.sendbytes"));
+    return Add([this, bytes] { return WriteAll(bytes); }, FormatText("sim.what.sendbytes"));
 }
 
 CCalcSimulator& CCalcSimulator::SendPacket(const std::string& bytes, int fault)
@@ -368,7 +349,7 @@ CCalcSimulator& CCalcSimulator::SendPacket(const std::string& bytes, int fault)
     std::string framed = Frame(bytes);
     if (fault == packetBadChecksum)
         framed.back() = static_cast<char>(framed.back() + 1);
-    return Add([this, framed] { return WriteAll(framed); }, Text("sim.what.sendpacket"));
+    return Add([this, framed] { return WriteAll(framed); }, FormatText("sim.what.sendpacket"));
 }
 
 CCalcSimulator& CCalcSimulator::ExpectByte(uint8_t code)
@@ -379,10 +360,10 @@ CCalcSimulator& CCalcSimulator::ExpectByte(uint8_t code)
             if (!ReadByte(byte))
                 return false;
             if (byte != code)
-                return Fail(Text("sim.byte.got", Hex(code), Hex(byte), Count(m_consumed - 1)));
+                return Fail(FormatText("sim.byte.got", Hex(code), Hex(byte), Count(m_consumed - 1)));
             return true;
         },
-        Text("sim.what.expectbyte", Hex(code)));
+        FormatText("sim.what.expectbyte", Hex(code)));
 }
 
 CCalcSimulator& CCalcSimulator::ExpectBytes(const std::string& bytes)
@@ -394,11 +375,11 @@ CCalcSimulator& CCalcSimulator::ExpectBytes(const std::string& bytes)
                 if (!ReadByte(byte))
                     return false;
                 if (byte != static_cast<uint8_t>(bytes[i]))
-                    return Fail(Text("sim.run.got", Count(i), Hex(static_cast<uint8_t>(bytes[i])), Hex(byte)));
+                    return Fail(FormatText("sim.run.got", Count(i), Hex(static_cast<uint8_t>(bytes[i])), Hex(byte)));
             }
             return true;
         },
-        Text("sim.what.expectbytes"));
+        FormatText("sim.what.expectbytes"));
 }
 
 bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
@@ -407,7 +388,7 @@ bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
     if (!ReadByte(byte))
         return false;
     if (byte != ':')
-        return Fail(Text("sim.packet.none", Hex(byte)));
+        return Fail(FormatText("sim.packet.none", Hex(byte)));
     packet.clear();
     uint8_t sum = 0;
     for (uint32_t i = 0; i < length; ++i) {
@@ -420,7 +401,7 @@ bool CCalcSimulator::TakeFramed(uint32_t length, std::string& packet)
         return false;
     m_packets.push_back(packet);
     if (static_cast<uint8_t>(sum + byte) != 0)
-        return Fail(Text("sim.packet.checksum", Count(m_packets.size())));
+        return Fail(FormatText("sim.packet.checksum", Count(m_packets.size())));
     return true;
 }
 
@@ -434,10 +415,10 @@ CCalcSimulator& CCalcSimulator::ExpectPacket(uint32_t length, const std::string*
             if (!TakeFramed(length, packet))
                 return false;
             if (compare && packet != want)
-                return Fail(Text("sim.packet.differs", Count(m_packets.size())));
+                return Fail(FormatText("sim.packet.differs", Count(m_packets.size())));
             return true;
         },
-        Text("sim.what.expectpacket", length));
+        FormatText("sim.what.expectpacket", length));
 }
 
 CCalcSimulator& CCalcSimulator::CloseDevice()
@@ -447,7 +428,7 @@ CCalcSimulator& CCalcSimulator::CloseDevice()
             CloseMaster();
             return true;
         },
-        Text("sim.what.closedevice"));
+        FormatText("sim.what.closedevice"));
 }
 
 CCalcSimulator& CCalcSimulator::Pace(uint32_t microsecondsPerByte)
@@ -457,12 +438,12 @@ CCalcSimulator& CCalcSimulator::Pace(uint32_t microsecondsPerByte)
             m_pace = microsecondsPerByte;
             return true;
         },
-        Text("sim.what.pace"));
+        FormatText("sim.what.pace"));
 }
 
 CCalcSimulator& CCalcSimulator::Call(std::function<bool(CCalcSimulator&)> step, const std::string& what)
 {
-    return Add([this, step] { return step(*this) || Fail(Text("sim.stepfailed")); }, what);
+    return Add([this, step] { return step(*this) || Fail(FormatText("sim.stepfailed")); }, what);
 }
 
 CCalcSimulator& CCalcSimulator::SendItem(const std::string& header, const std::vector<std::string>& data)
@@ -506,20 +487,20 @@ CCalcSimulator& CCalcSimulator::SendModel(const std::string& speed, char parity,
                 if (m_consumed < m_received.size()) {
                     uint8_t byte = TakeByte();
                     if (byte != 0x06)
-                        return Fail(Text("sim.speed.got", Hex(byte)));
+                        return Fail(FormatText("sim.speed.got", Hex(byte)));
                     continue;
                 }
                 if (m_stop)
-                    return Fail(Text("sim.stopped.speed"));
+                    return Fail(FormatText("sim.stopped.speed"));
                 if (ElapsedMs(start) > m_stepTimeout)
-                    return Fail(Text("sim.noreopen"));
+                    return Fail(FormatText("sim.noreopen"));
                 if (!Pump(kPassMs))
-                    return Fail(Text("sim.gone"));
+                    return Fail(FormatText("sim.gone"));
             }
             m_flushesTaken = m_flushes;
             return true;
         },
-        Text("sim.what.speedchange"));
+        FormatText("sim.what.speedchange"));
 }
 
 CCalcSimulator& CCalcSimulator::TakePacket(uint32_t length, uint8_t answer)
@@ -642,7 +623,7 @@ CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint
                 std::vector<uint32_t> lengths;
                 bool last = false;
                 if (!DataLengths(header, family, lengths, last))
-                    return Fail(Text("sim.noclass", Count(m_packets.size())));
+                    return Fail(FormatText("sim.noclass", Count(m_packets.size())));
                 uint8_t code = answer ? answer(header) : 0x06;
                 if (!WriteAll(std::string(1, static_cast<char>(code))))
                     return false;
@@ -655,7 +636,7 @@ CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint
                     if (choice == 0x18)
                         return true;
                     if (choice != 0x06 && choice != 0x15)
-                        return Fail(Text("sim.choice.got", Hex(choice)));
+                        return Fail(FormatText("sim.choice.got", Hex(choice)));
                     if (!WriteAll(std::string(1, '\x06')))
                         return false;
                     take = choice == 0x06;
@@ -676,7 +657,7 @@ CCalcSimulator& CCalcSimulator::ReceiveAll(ItemFamily family, std::function<uint
                     return true;
             }
         },
-        Text("sim.what.receiveall"));
+        FormatText("sim.what.receiveall"));
 }
 
 std::string CCalcSimulator::ModelPacket(const std::string& speed, char parity)
@@ -731,8 +712,8 @@ void CCalcSimulator::Run()
     for (size_t i = 0; i < m_steps.size(); ++i) {
         if (!m_steps[i].run()) {
             if (m_failure.empty())
-                m_failure = Text("sim.stepfailed");
-            m_failure = Text("sim.step", Count(i + 1), m_steps[i].what.c_str(), m_failure.c_str());
+                m_failure = FormatText("sim.stepfailed");
+            m_failure = FormatText("sim.step", Count(i + 1), m_steps[i].what.c_str(), m_failure.c_str());
             break;
         }
     }
