@@ -487,7 +487,13 @@ TEST_F(CsvWindowTest, TheDirectoryChooserBrowsesAndConfirmsByDoubleClickAndEnter
         EXPECT_EQ(chooser->ShownDirectory(), Q(base));
         EXPECT_EQ(FieldText(dialog, "88"), Q(base));
         children = ChildEntries(dialog);
-        EXPECT_EQ(dialog->findChild<QLabel*>("2091")->text(), FreeSpaceText(fs.f_bavail, fs.f_frsize));
+        // Other programs write and delete meanwhile: the shown figure is the
+        // free space of the directory's filesystem within a few hundred MB.
+        const QString shown = dialog->findChild<QLabel*>("2091")->text();
+        ASSERT_TRUE(shown.endsWith("MB Free")) << shown.toStdString();
+        const long long shownMb = shown.chopped(7).toLongLong();
+        const long long expectedMb = static_cast<long long>((static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize) >> 20);
+        EXPECT_LE(std::llabs(shownMb - expectedMb), 512) << shown.toStdString();
         EXPECT_EQ(dialog->findChild<QComboBox*>("1137")->currentText(), QStorageInfo(Q(base)).rootPath());
         Screenshot(dialog, "dialog-3099");
 
