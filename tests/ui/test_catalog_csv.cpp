@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
