@@ -29,6 +29,18 @@ const std::string& BenchDir()
     return dir.path;
 }
 
+const std::string& BenchDataDir()
+{
+    static const std::string dir = [] {
+        const char* named = std::getenv("VX380_BENCH_DATA");
+        std::string path = named && *named ? named : VX380_BENCH_DATA_DEFAULT;
+        std::error_code ignored;
+        std::filesystem::create_directories(path, ignored);
+        return path;
+    }();
+    return dir;
+}
+
 CCountingMessages::CCountingMessages() : m_previous(SetMessageHandler(this)) {}
 
 CCountingMessages::~CCountingMessages()

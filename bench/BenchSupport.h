@@ -11,6 +11,9 @@
 
 // A folder under /tmp that lives as long as the process.
 const std::string& BenchDir();
+// The folder of the build tree that keeps the documents the benchmarks
+// make (VX380_BENCH_DATA names another); made when missing.
+const std::string& BenchDataDir();
 
 // Counts messages and answers every question Yes.
 class CCountingMessages : public IMessageHandler {
