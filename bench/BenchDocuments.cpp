@@ -75,7 +75,7 @@ CTelvaObject* ItemB(const Bytes& header, const std::vector<Bytes>& blocks)
     return WithBlocks(CreateFamilyBItem(header.data(), 48), header, blocks);
 }
 
-const char* const kKindNames[] = {"programs-rk", "programs-symbola", "lists-rk", "list-rk", "mixed-rk", "empty-rk"};
+const char* const kKindNames[] = {"programs-rk", "programs-symbola", "lists-rk", "list-rk", "mixed-rk"};
 
 std::map<std::tuple<int, int, size_t>, Files>& Made()
 {
@@ -257,7 +257,7 @@ ListPtr MakeDocument(Kind kind, int count, size_t programBytes)
             item = ListB(EntryName('L', i), static_cast<unsigned>(i));
             break;
         default:
-            return list;
+            return nullptr;
         }
         if (!AddToCatalog(list.get(), item))
             return nullptr;
@@ -277,7 +277,7 @@ const Files* DocumentFiles(Kind kind, int count, size_t programBytes)
     if (!document)
         return nullptr;
     std::string base = BenchDataDir() + "/" + kKindNames[kind] + "-" + std::to_string(count);
-    if (programBytes && kind != kListsB && kind != kLongListB && kind != kEmptyB) {
+    if (programBytes && kind != kListsB && kind != kLongListB) {
         base += 'x';
         base += std::to_string(programBytes);
     }

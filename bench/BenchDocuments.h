@@ -37,7 +37,6 @@ enum Kind {
     kListsB,        // `count` one-element lists, one group
     kLongListB,     // one list of `count` elements
     kMixedB,        // `count` entries: 3/5 small programs, 2/5 lists
-    kEmptyB,        // nothing
 };
 
 // The document; programs have `programBytes` of tokens each.

@@ -8,7 +8,7 @@ void ReportFigure(benchmark::State& state, const CFigure& figure)
 {
     const bool reported = figure.target == "reported";
     const std::string verdict = reported ? (figure.met ? "reported" : "FAILED") : figure.met ? "met" : "MISSED";
-    std::string line = figure.figure + "\t" + figure.measured + "\t" + figure.baseline + "\t" + figure.ratio +
+    std::string line = std::to_string(figure.row) + "\t" + figure.figure + "\t" + figure.measured + "\t" + figure.baseline + "\t" + figure.ratio +
                        "\t" + figure.target + "\t" + verdict + "\n";
     const char* path = std::getenv("VX380_BENCH_FIGURES");
     FILE* out = path && *path ? std::fopen(path, "a") : nullptr;
@@ -25,6 +25,15 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double MedianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < numerators.size() && i < denominators.size(); ++i)
+        if (denominators[i] > 0)
+            ratios.push_back(numerators[i] / denominators[i]);
+    return Median(ratios);
 }
 
 std::string Fixed(double value, int decimals)

@@ -1,7 +1,7 @@
 #pragma once
 // The figures of the performance goals, each measured beside its baseline
 // in the same run. Every figure is one line of the file VX380_BENCH_FIGURES
-// names (appended, tab-separated: figure, measured, baseline, ratio,
+// names (appended, tab-separated: row, figure, measured, baseline, ratio,
 // target, verdict), which scripts/bench.sh turns into one table; without
 // the variable the line goes to standard error.
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 struct CFigure {
+    int row = 0;           // the figure's place in the table of goals
     std::string figure;    // what was measured
     std::string measured;  // "93 ms (113 MB/s)"
     std::string baseline;  // what it stands beside: "awk 25 ms"
@@ -24,6 +25,9 @@ void ReportFigure(benchmark::State& state, const CFigure& figure);
 
 // The median of the values (0 for none).
 double Median(std::vector<double> values);
+// The median of the ratios of pairs measured one after the other: a load
+// that comes and goes changes both of a pair alike.
+double MedianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators);
 
 // A number with `decimals` places.
 std::string Fixed(double value, int decimals);

@@ -171,8 +171,8 @@ void BM_ProgramCatalogWrite(benchmark::State& state)
     state.counters["read_ms"] = readMs / n;
     state.counters["write/read"] = writeMs / readMs;
     state.counters["messages"] = messages.Count();
-    const double ratio = Median(writes) / Median(reads);
-    ReportFigure(state, {std::string("catalog write with its check, 10 MB of programs, ") + LineName(line),
+    const double ratio = MedianRatio(writes, reads);
+    ReportFigure(state, {2, std::string("catalog write with its check, 10 MB of programs, ") + LineName(line),
                          Duration(Median(writes)), "read " + Duration(Median(reads)), "write/read " + Fixed(ratio, 2),
                          "≤ 2", ratio <= 2 && messages.Count() == 0});
 }
@@ -207,8 +207,8 @@ void BM_RawAgainstCatalog(benchmark::State& state)
     static const char* const what[] = {"raw file read, 224 programs of 20 KB, rk-3100/RKC-5600",
                                        "raw file read, 224 programs of 20 KB, SYMBOLA RK",
                                        "raw file read, 20000 lists, rk-3100/RKC-5600"};
-    const double ratio = Median(raws) / Median(catalogs);
-    ReportFigure(state, {what[kind], Duration(Median(raws)), "catalog read " + Duration(Median(catalogs)),
+    const double ratio = MedianRatio(raws, catalogs);
+    ReportFigure(state, {3, what[kind], Duration(Median(raws)), "catalog read " + Duration(Median(catalogs)),
                          "raw/catalog " + Fixed(ratio, 3), "< 1",
                          ratio < 1 && rawHeaders == catalogHeaders && messages.Count() == 0});
 }
@@ -261,11 +261,11 @@ void BM_FourTimesEntries(benchmark::State& state)
             return;
     }
     static const char* const what[] = {"programs, rk-3100/RKC-5600", "programs, SYMBOLA RK", "lists, rk-3100/RKC-5600"};
-    const double ratio = Median(larges) / Median(smalls);
+    const double ratio = MedianRatio(larges, smalls);
     state.counters["N_ms"] = Median(smalls);
     state.counters["4N_ms"] = Median(larges);
     state.counters["4N/N"] = ratio;
-    ReportFigure(state, {std::to_string(n) + " → " + std::to_string(4 * n) + " " + what[kind] + " in one group, " +
+    ReportFigure(state, {4, std::to_string(n) + " → " + std::to_string(4 * n) + " " + what[kind] + " in one group, " +
                              (raw ? "raw file" : "catalog") + " read",
                          Duration(Median(larges)), "N: " + Duration(Median(smalls)), "4N/N " + Fixed(ratio, 2),
                          "≤ 4.5",

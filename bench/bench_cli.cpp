@@ -150,11 +150,11 @@ void BM_CliList(benchmark::State& state)
         awks.push_back(awk.wallMs);
     }
     const double mb = static_cast<double>(files->catalogBytes) / 1e6;
-    const double speed = Median(awks) / Median(lists);
+    const double speed = MedianRatio(awks, lists);
     state.counters["list_ms"] = Median(lists);
     state.counters["awk_ms"] = Median(awks);
     state.counters["list_MB/s"] = mb / (Median(lists) / 1000);
-    ReportFigure(state, {std::string("vx380cli list, 10 MB catalog of 20 KB programs, ") +
+    ReportFigure(state, {1, std::string("vx380cli list, 10 MB catalog of 20 KB programs, ") +
                              (line == 5 ? "SYMBOLA RK" : "rk-3100/RKC-5600"),
                          Duration(Median(lists)) + " (" + Fixed(mb / (Median(lists) / 1000), 0) + " MB/s)",
                          "awk " + Duration(Median(awks)) + " (" + Fixed(mb / (Median(awks) / 1000), 0) + " MB/s)",
@@ -199,7 +199,7 @@ void BM_CliReceive(benchmark::State& state)
     state.counters["receive_s"] = run.wallMs / 1000;
     state.counters["prescribed_s"] = prescribed / 1000;
     state.counters["ratio"] = ratio;
-    ReportFigure(state, {std::string("receive from simulate --pace at 9600 baud: ") +
+    ReportFigure(state, {5, std::string("receive from simulate --pace at 9600 baud: ") +
                              (program ? "20 KB program" : "list of 255 elements") + " (" +
                              Kb(budget.calculatorBytes + budget.pcBytes) + " on the line)",
                          Duration(run.wallMs),
@@ -242,9 +242,14 @@ void BM_CliSend(benchmark::State& state)
     const double prescribed = wire + paced + budget.pauses * kPauseMs;
     const double ratio = run.wallMs / prescribed;
     state.counters["send_s"] = run.wallMs / 1000;
+    // A pseudo-terminal passes the PC's bytes on at once: what each costs
+    // beyond its pace is the program's own.
+    const double calculatorWire = static_cast<double>(budget.calculatorBytes) * 11 * 1000.0 / 38400;
+    state.counters["beyond_pace_us/byte"] = (run.wallMs - budget.pauses * kPauseMs - calculatorWire - paced) * 1000.0 /
+                                           static_cast<double>(budget.pcBytes);
     state.counters["prescribed_s"] = prescribed / 1000;
     state.counters["ratio"] = ratio;
-    ReportFigure(state, {"send of a 20 KB program to a SYMBOLA RK calculator (simulate --pace) at 38400 baud (" +
+    ReportFigure(state, {6, "send of a 20 KB program to a SYMBOLA RK calculator (simulate --pace) at 38400 baud (" +
                              Kb(budget.pcBytes) + " sent)",
                          Duration(run.wallMs),
                          "wire " + Duration(wire) + " + 1 ms × " + std::to_string(budget.pcBytes) + " bytes + " +
@@ -281,7 +286,7 @@ void BM_CliWaitCpu(benchmark::State& state)
     }
     const double percent = 100.0 * run.cpuMs / run.wallMs;
     state.counters["cpu_%"] = percent;
-    ReportFigure(state, {"CPU of vx380cli receive waiting 10 s for the calculator", Fixed(percent, 3) + " % of a core",
+    ReportFigure(state, {7, "CPU of vx380cli receive waiting 10 s for the calculator", Fixed(percent, 3) + " % of a core",
                          "CPU " + Duration(run.cpuMs) + " in " + Duration(run.wallMs), "CPU/wall " + Fixed(percent, 3) + " %",
                          "≤ 1 %", percent <= 1});
 }
@@ -322,7 +327,7 @@ void BM_CliConvertMemory(benchmark::State& state)
     const double limit = (3.0 * static_cast<double>(catalogBytes) + 20 * mb) / mb;
     state.counters["peak_MB"] = peak;
     state.counters["limit_MB"] = limit;
-    ReportFigure(state, {"peak memory of vx380cli convert " + std::filesystem::path(largest->raw).filename().string() +
+    ReportFigure(state, {10, "peak memory of vx380cli convert " + std::filesystem::path(largest->raw).filename().string() +
                              " (" + Fixed(static_cast<double>(largest->rawBytes) / mb, 1) + " MB) to a catalog",
                          Fixed(peak, 1) + " MB",
                          "catalog " + Fixed(static_cast<double>(catalogBytes) / mb, 1) + " MB: 3 × it + 20 MB = " +
@@ -345,17 +350,17 @@ void BM_CliStart(benchmark::State& state)
         cli.push_back(version.wallMs);
         nothing.push_back(truth.wallMs);
     }
-    const double ratio = Median(cli) / Median(nothing);
+    const double ratio = MedianRatio(cli, nothing);
     state.counters["version_ms"] = Median(cli);
     state.counters["true_ms"] = Median(nothing);
-    CFigure figure {"vx380cli --version", Duration(Median(cli)), "/bin/true " + Duration(Median(nothing)),
+    CFigure figure {9, "vx380cli --version", Duration(Median(cli)), "/bin/true " + Duration(Median(nothing)),
                     "version/true " + Fixed(ratio, 1), "reported", true};
     ReportFigure(state, figure);
 }
 
 } // namespace
 
-BENCHMARK(BM_CliList)->Arg(4)->Arg(5)->ArgName("line")->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliList)->Arg(4)->Arg(5)->ArgName("line")->Iterations(11)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliReceive)->Arg(0)->Arg(1)->ArgName("list")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_CliSend)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_CliWaitCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -2,7 +2,8 @@
 // it, each figure beside its baseline in the same run:
 // - a catalog of 10 000 entries opened until its window has painted, and
 //   its largest group unfolded by Enter until the list has painted again,
-//   beside opening an empty catalog;
+//   beside opening a catalog of one entry (an empty file is no catalog:
+//   it is refused, as the family of its items cannot be told);
 // - the start of the program to its first painted window (a process of
 //   its own, started as the program starts), beside a minimal Qt main
 //   window started the same way.
@@ -27,6 +28,7 @@
 #include "ui/docview/CRkDocument.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
@@ -220,27 +222,27 @@ double EnterOnLine(CCatalogView* view, int row, bool click)
     return MsSince(start);
 }
 
-// Pair after pair: an empty catalog opened, then the catalog of 10 000
+// Pair after pair: a catalog of one list opened, then the catalog of 10 000
 // entries (3/5 small programs in one group, 2/5 lists in another) opened
 // and its largest group unfolded; every window closed between them.
 void BM_CatalogWindow(benchmark::State& state)
 {
-    const Files* empty = DocumentFiles(kEmptyB, 0, 0);
+    const Files* one = DocumentFiles(kListsB, 1, 0);
     const Files* large = DocumentFiles(kMixedB, kEntries, kSmallProgram);
     CBenchProgram* program = Program();
-    if (!empty || !large || !program) {
+    if (!one || !large || !program) {
         state.SkipWithError(program ? "could not make the catalogs" : "the program did not start");
         return;
     }
-    std::vector<double> emptyOpens, opens, unfolds;
+    std::vector<double> oneOpens, opens, unfolds;
     size_t linesAfter = 0;
     for (auto _ : state) {
         double ms = 0;
-        if (!program->Open(empty->catalog, &ms)) {
-            state.SkipWithError("the empty catalog did not show");
+        if (!program->Open(one->catalog, &ms)) {
+            state.SkipWithError("the catalog of one entry did not show");
             return;
         }
-        emptyOpens.push_back(ms);
+        oneOpens.push_back(ms);
         program->CloseAll();
         CCatalogView* view = program->Open(large->catalog, &ms);
         const int row = view ? LargestGroupRow(view) : -1;
@@ -255,21 +257,27 @@ void BM_CatalogWindow(benchmark::State& state)
             state.SkipWithError("the group did not unfold");
             return;
         }
+        // What was measured, for a look (the first pass only).
+        if (unfolds.size() == 1) {
+            QDir().mkpath(QString::fromStdString(BenchDataDir() + "/screenshots"));
+            program->App()->MainFrame()->grab().save(
+                QString::fromStdString(BenchDataDir() + "/screenshots/catalog-unfolded.png"));
+        }
         program->CloseAll();
     }
-    const double base = Median(emptyOpens);
-    state.counters["empty_ms"] = base;
+    const double base = Median(oneOpens);
+    state.counters["one_ms"] = base;
     state.counters["open_ms"] = Median(opens);
     state.counters["unfold_ms"] = Median(unfolds);
     state.counters["lines"] = static_cast<double>(linesAfter);
-    ReportFigure(state, {"desktop: open a catalog of 10 000 entries (" +
+    ReportFigure(state, {8, "desktop: open a catalog of 10 000 entries (" +
                              Fixed(static_cast<double>(large->catalogBytes) / 1e6, 1) + " MB) until shown",
-                         Duration(Median(opens)), "empty catalog " + Duration(base),
-                         "open/empty " + Fixed(Median(opens) / base, 1), "≤ 0.5 s", Median(opens) <= 500});
-    ReportFigure(state, {"desktop: unfold its largest group (" + std::to_string(linesAfter - 2) +
+                         Duration(Median(opens)), "catalog of 1 entry " + Duration(base),
+                         "open/1 entry " + Fixed(MedianRatio(opens, oneOpens), 1), "≤ 0.5 s", Median(opens) <= 500});
+    ReportFigure(state, {8, "desktop: unfold its largest group (" + std::to_string(linesAfter - 2) +
                              " lines) until shown",
-                         Duration(Median(unfolds)), "empty catalog " + Duration(base),
-                         "unfold/empty " + Fixed(Median(unfolds) / base, 1), "≤ 0.1 s", Median(unfolds) <= 100});
+                         Duration(Median(unfolds)), "opening a catalog of 1 entry " + Duration(base),
+                         "unfold/1 entry " + Fixed(MedianRatio(unfolds, oneOpens), 1), "≤ 0.1 s", Median(unfolds) <= 100});
 }
 
 std::string SelfPath()
@@ -316,9 +324,9 @@ void BM_DesktopStart(benchmark::State& state)
     }
     state.counters["program_ms"] = Median(program);
     state.counters["qt_ms"] = Median(minimal);
-    ReportFigure(state, {"desktop start to the first painted window, offscreen", Duration(Median(program)),
+    ReportFigure(state, {9, "desktop start to the first painted window, offscreen", Duration(Median(program)),
                          "minimal Qt main window " + Duration(Median(minimal)),
-                         "program/minimal " + Fixed(Median(program) / Median(minimal), 1), "reported", true});
+                         "program/minimal " + Fixed(MedianRatio(program, minimal), 1), "reported", true});
 }
 
 // --- The probe: one start, its first paint on standard output ----------
