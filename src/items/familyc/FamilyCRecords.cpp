@@ -314,7 +314,7 @@ bool ReadTokenText(CTextFile* reader, std::string& tokens)
     // Line by line, so that a line that cannot be read is the one the
     // message names: no escape name spans a line end but CR LF itself.
     tokens.clear();
-    std::string line, converted;
+    std::string line;
     for (;;) {
         if (!NextLine(reader, line))
             return false;
@@ -334,9 +334,8 @@ bool ReadTokenText(CTextFile* reader, std::string& tokens)
             }
             line.swap(normal);
         }
-        if (!EscapeToTokens(line, converted))
+        if (!AppendCatalogTextToBytes(line, kLineC, tokens))
             return false;
-        tokens += converted;
     }
     // The writer ends the text with one line end of its own.
     if (!tokens.empty() && tokens.back() == 0x0D)
