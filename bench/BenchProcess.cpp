@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -18,9 +17,7 @@ namespace {
 
 int64_t NowMs()
 {
-    timespec t {};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return MonotonicNs() / 1000000;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts)

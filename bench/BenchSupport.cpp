@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -39,6 +40,13 @@ const std::string& BenchDataDir()
         return path;
     }();
     return dir;
+}
+
+int64_t MonotonicNs()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 CCountingMessages::CCountingMessages() : m_previous(SetMessageHandler(this)) {}

@@ -30,6 +30,9 @@ private:
     long m_lastId = 0;
 };
 
+// The monotonic clock in nanoseconds.
+int64_t MonotonicNs();
+
 // A small deterministic generator, so every run measures the same data.
 class CBenchRandom {
 public:

@@ -38,7 +38,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,16 +50,9 @@ constexpr int kEntries = 10000;
 constexpr size_t kSmallProgram = 64;
 constexpr int kPaintWaitMs = 60000;
 
-int64_t NowNs()
-{
-    timespec t {};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 double MsSince(int64_t startNs)
 {
-    return static_cast<double>(NowNs() - startNs) / 1e6;
+    return static_cast<double>(MonotonicNs() - startNs) / 1e6;
 }
 
 // Notes the first paint of a widget it is asked about (or of any, for
@@ -98,9 +90,9 @@ bool IsCatalogList(QWidget* widget)
 // done when the pass that delivered it returns); false after a long wait.
 bool WaitForPaint(const CPaintWatch& watch)
 {
-    const int64_t end = NowNs() + static_cast<int64_t>(kPaintWaitMs) * 1000000;
+    const int64_t end = MonotonicNs() + static_cast<int64_t>(kPaintWaitMs) * 1000000;
     while (!watch.Painted()) {
-        if (NowNs() > end)
+        if (MonotonicNs() > end)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -155,7 +147,7 @@ public:
     CCatalogView* Open(const std::string& path, double* ms)
     {
         CPaintWatch watch(IsCatalogList);
-        const int64_t start = NowNs();
+        const int64_t start = MonotonicNs();
         CRkDocument* document = m_app->OpenDocumentFile(QString::fromStdString(path));
         if (!document || document->Views().empty() || !WaitForPaint(watch))
             return nullptr;
@@ -215,7 +207,7 @@ double EnterOnLine(CCatalogView* view, int row, bool click)
         Settle();
     }
     CPaintWatch watch(IsCatalogList);
-    const int64_t start = NowNs();
+    const int64_t start = MonotonicNs();
     QTest::keyClick(list, Qt::Key_Return);
     if (!WaitForPaint(watch))
         return -1;
@@ -339,7 +331,7 @@ void PaintedThenQuit(QObject* context)
     seen = true;
     // After the paint that was just delivered (and its flush).
     QTimer::singleShot(0, context, [] {
-        std::printf("%lld\n", static_cast<long long>(NowNs()));
+        std::printf("%lld\n", static_cast<long long>(MonotonicNs()));
         std::fflush(stdout);
         QCoreApplication::quit();
     });
