@@ -17,7 +17,10 @@ BUILD_DIR="${BUILD_DIR:-build-release}"
 BUILD_DIR="$BUILD_DIR" BUILD_TYPE=Release CMAKE_EXTRA_ARGS="-DVX380_BUILD_TESTS=OFF ${CMAKE_EXTRA_ARGS:-}" \
   scripts/setup.sh vx380cli vx380 vx380_bench vx380_bench_ui || exit 1
 
-DATA="$PWD/$BUILD_DIR/bench-data"
+case "$BUILD_DIR" in
+  /*) DATA="$BUILD_DIR/bench-data" ;;
+  *) DATA="$PWD/$BUILD_DIR/bench-data" ;;
+esac
 mkdir -p "$DATA"
 FIGURES="$DATA/figures.tsv"
 : > "$FIGURES"
