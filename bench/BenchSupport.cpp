@@ -29,6 +29,18 @@ const std::string& BenchDir()
     return dir.path;
 }
 
+const std::string& BenchDataDir()
+{
+    static const std::string dir = [] {
+        const char* named = std::getenv("VX380_BENCH_DATA");
+        std::string path = named && *named ? named : VX380_BENCH_DATA_DEFAULT;
+        std::error_code ignored;
+        std::filesystem::create_directories(path, ignored);
+        return path;
+    }();
+    return dir;
+}
+
 bool AddToCatalog(CItemList* list, CTelvaObject* item)
 {
     if (!item)
@@ -42,5 +54,6 @@ bool AddToCatalog(CItemList* list, CTelvaObject* item)
 
 void PutBigEndian(std::vector<uint8_t>& bytes, size_t offset, int width, uint32_t value)
 {
-    PutBig(value, bytes.data() + offset, width);
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value & 0xFF);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Small helpers shared by the benchmarks: a scratch folder, test data and
-// the quiet message handler (CQuietMessages counts what it was shown).
+// Small helpers shared by the benchmarks: scratch folders, the message
+// handler that answers without a window and counts what it was shown
+// (CQuietMessages), the monotonic clock (MonotonicNs), random data.
 
 #include "items/CTelvaObject.h"
 #include "platform/QuietMessages.h"
+#include "platform/TickCount.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +13,9 @@
 
 // A folder under /tmp that lives as long as the process.
 const std::string& BenchDir();
+// The folder of the build tree that keeps the documents the benchmarks
+// make (VX380_BENCH_DATA names another); made when missing.
+const std::string& BenchDataDir();
 
 // A small deterministic generator, so every run measures the same data.
 class CBenchRandom {

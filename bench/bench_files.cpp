@@ -2,131 +2,42 @@
 // of long lists, a 1 MB memory backup): one write and one read back per
 // iteration. Also the copy of a data block far beyond 64 KB.
 
+#include "BenchDocuments.h"
 #include "BenchSupport.h"
 
-#include "calctext/CNumberText4.h"
-#include "items/CTelvaObject4.h"
-#include "items/CTlv4Memory.h"
-#include "items/CTlv4Value.h"
 #include "catalog/ItemFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Header(const char* format, const char* dataType)
-{
-    Bytes h(48, 0xFF);
-    std::memcpy(h.data(), format, 3);
-    h[3] = 0;
-    std::memcpy(h.data() + 4, dataType, 2);
-    return h;
-}
-
-void PutField(Bytes& header, int offset, const std::string& text)
-{
-    std::memcpy(header.data() + offset, text.data(), std::min<size_t>(text.size(), 8));
-}
-
-CTelvaObject4* MakeItem(const Bytes& header, const std::vector<Bytes>& blocks)
-{
-    CTelvaObject4* item = CreateFamilyBItem(header.data(), 48);
-    if (!item)
-        return nullptr;
-    bool ok = item->AppendHeader(header.data(), 48, false) == 0;
-    for (const Bytes& b : blocks)
-        ok = ok && item->AppendDataBlock(b.data(), static_cast<uint32_t>(b.size())) >= 0;
-    if (!ok) {
-        delete item;
-        return nullptr;
-    }
-    return item;
-}
-
-// A rows x columns VAL item of reals (length 8 or 10) with varied values
-// (sign, seven digits, exponent), so the number texts are not all alike.
-CTelvaObject4* MakeValues(const char* type, const std::string& name, const std::string& group, int rows,
-                          int columns, int length, unsigned seed)
-{
-    Bytes h = Header("VAL", type);
-    PutBigEndian(h, 6, 2, static_cast<uint32_t>(rows));
-    PutBigEndian(h, 8, 2, static_cast<uint32_t>(columns));
-    PutField(h, 10, name);
-    PutField(h, 18, group);
-    h[26] = 'R';
-    h[27] = static_cast<uint8_t>(length);
-    const int numberType = CTlv4Value::NumberTypeOf(h[26], h[27]);
-    const uint32_t size = CTlv4Value::ElementSize(h.data(), 48);
-    CBenchRandom random(seed);
-    std::vector<Bytes> blocks;
-    for (int i = 0; i < rows * columns; ++i) {
-        std::string text(random.Next(2) ? "-" : "");
-        text += static_cast<char>('1' + random.Next(9));
-        text += '.';
-        text += std::to_string(100000 + random.Next(900000));
-        text += "\\EE";
-        text += std::to_string(static_cast<int>(random.Next(40)) - 20);
-        Bytes b(size, 0);
-        PutBigEndian(b, 0, 2, static_cast<uint32_t>(i / columns + 1));
-        PutBigEndian(b, 2, 2, static_cast<uint32_t>(i % columns + 1));
-        if (CNumberText4::ParseValueText(text, numberType, CNumberText4::kindValue, b.data() + 4, size - 4) <= 0)
-            return nullptr;
-        blocks.push_back(std::move(b));
-    }
-    return MakeItem(h, blocks);
-}
-
-// A whole-memory backup of `size` bytes in its 65000-byte parts.
-CTelvaObject4* MakeBackup(uint32_t size)
-{
-    Bytes h = Header("MEM", "BU");
-    PutBigEndian(h, 6, 4, size + 2);
-    PutField(h, 10, "BACKUP");
-    std::memcpy(h.data() + 26, "RK3100", 6);
-    for (int i = 0; i < 14; ++i)
-        h[static_cast<size_t>(33 + i)] = static_cast<uint8_t>(i * 17);
-    std::vector<Bytes> parts;
-    for (uint32_t at = 0; at < size;) {
-        uint32_t n = std::min<uint32_t>(CTlv4Memory::kPartSize, size - at);
-        Bytes part(n);
-        for (uint32_t i = 0; i < n; ++i)
-            part[i] = static_cast<uint8_t>(((at + i) * 11u) % 251u);
-        parts.push_back(std::move(part));
-        at += n;
-    }
-    return MakeItem(h, parts);
-}
-
 enum Document { kMatrix, kLists, kBackup };
 
 // 0: one 180 x 180 matrix of long reals (32400 elements, near the most
 // one header holds); 1: a list file of 20 lists of 999 short reals;
 // 2: a 1 MB memory backup.
-ListPtr MakeDocument(int which, std::string& label)
+ListPtr MakeLargeDocument(int which, std::string& label)
 {
     ListPtr list(new CItemList);
     bool ok = true;
     switch (which) {
     case kMatrix:
         label = "matrix 180x180";
-        ok = AddToCatalog(list.get(), MakeValues("MT", "Mat A", "", 180, 180, 10, 1));
+        ok = AddToCatalog(list.get(), ValuesB("MT", "Mat A", "", 180, 180, 10, 1));
         break;
     case kLists:
         label = "20 lists x 999";
         for (int i = 0; ok && i < 20; ++i)
-            ok = AddToCatalog(list.get(), MakeValues("LT", "List " + std::to_string(i + 1), "FILE1", 999, 1, 8, 100 + i));
+            ok = AddToCatalog(list.get(), ValuesB("LT", "List " + std::to_string(i + 1), "FILE1", 999, 1, 8, 100 + i));
         break;
     default:
         label = "backup 1 MB";
-        ok = AddToCatalog(list.get(), MakeBackup(1024 * 1024));
+        ok = AddToCatalog(list.get(), BackupB(1024 * 1024));
         break;
     }
     if (!ok)
@@ -144,9 +55,9 @@ using Reader = CItemList* (*)(const std::string&);
 
 void RunFileBenchmark(benchmark::State& state, Writer write, Reader read, const char* extension)
 {
-    CQuietMessages messages(CQuietMessages::Answer::Yes);
+    CQuietMessages messages{CQuietMessages::Answer::Yes};
     std::string label;
-    ListPtr document = MakeDocument(static_cast<int>(state.range(0)), label);
+    ListPtr document = MakeLargeDocument(static_cast<int>(state.range(0)), label);
     if (!document) {
         state.SkipWithError("could not build the document");
         return;

@@ -61,6 +61,22 @@ bool CatalogTextToBytes(const std::string& text, int line, std::string& bytes)
     return read;
 }
 
+bool AppendCatalogTextToBytes(const std::string& text, int line, std::string& bytes)
+{
+    const size_t held = bytes.size();
+    std::vector<size_t> unmatched;
+    AppendTokenTextToBytes(text, line, false, bytes, &unmatched);
+    if (unmatched.empty())
+        return true;
+    // Characters that start no name (rare): read as the whole text is.
+    bytes.resize(held);
+    std::string converted;
+    if (!CatalogTextToBytes(text, line, converted))
+        return false;
+    bytes += converted;
+    return true;
+}
+
 bool CatalogEscapeText(const std::string& text, int line, std::string& escape)
 {
     std::vector<size_t> unmatched;

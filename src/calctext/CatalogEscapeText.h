@@ -14,6 +14,8 @@
 
 // Escape text -> token bytes. False when a character cannot be read.
 bool CatalogTextToBytes(const std::string& text, int line, std::string& bytes);
+// The same appended to `bytes` (which keeps what it held on failure).
+bool AppendCatalogTextToBytes(const std::string& text, int line, std::string& bytes);
 
 // The text with each such run replaced by the escape names of what it
 // shows, for parsers that read escape text themselves (number texts); the

@@ -125,9 +125,16 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display)
 std::string TokenTextToBytes(const std::string& text, int line, bool display, std::vector<size_t>* unmatched)
 {
     std::string result;
+    AppendTokenTextToBytes(text, line, display, result, unmatched);
+    return result;
+}
+
+void AppendTokenTextToBytes(const std::string& text, int line, bool display, std::string& result,
+                            std::vector<size_t>* unmatched)
+{
     const CTokenTrie* trie = GetTokenTrie(line, display);
     if (!trie)
-        return result;
+        return;
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const int length = static_cast<int>(text.size());
     // Gathered in 4 KB steps as above, in a local buffer the compiler can
@@ -158,5 +165,4 @@ std::string TokenTextToBytes(const std::string& text, int line, bool display, st
         p += k;
     }
     result.append(work, fill);
-    return result;
 }

@@ -24,3 +24,7 @@ std::string TokenBytesToText(const std::string& bytes, int line, bool display);
 // dropped characters in order.
 std::string TokenTextToBytes(const std::string& text, int line, bool display,
                              std::vector<size_t>* unmatched = nullptr);
+// The same appended to `bytes` (readers that gather a text line by line
+// need no string of their own per line).
+void AppendTokenTextToBytes(const std::string& text, int line, bool display, std::string& bytes,
+                            std::vector<size_t>* unmatched = nullptr);

@@ -83,29 +83,41 @@ void CTokenTrie::Build(const char* const* names, int count, bool (*refused)(int,
     for (size_t i = 0; i < folded.size(); ++i)
         if (!folded[i].children.empty() || i == 0)
             number[i] = next++;
-    m_branching = next;
+    const uint32_t branching = next;
     for (size_t i = 0; i < folded.size(); ++i)
         if (folded[i].children.empty() && i != 0)
             number[i] = next++;
-    m_next.assign(m_branching * m_classes, 0);
-    m_token.assign(folded.size(), kNoToken);
-    m_labelLength.assign(folded.size(), 0);
-    m_labelOffset.assign(folded.size(), 0);
+    m_next.assign(branching * m_classes, 0);
+    m_nodes.assign(folded.size(), Node {0, 0, kNoToken, 0, 0});
     for (size_t i = 0; i < folded.size(); ++i) {
         const uint32_t n = number[i];
-        m_token[n] = draft[folded[i].draft].token;
-        m_labelLength[n] = static_cast<uint8_t>(folded[i].label.size());
-        m_labelOffset[n] = static_cast<uint32_t>(m_labels.size());
+        Node& node = m_nodes[n];
+        node.token = draft[folded[i].draft].token;
+        node.labelLength = static_cast<uint8_t>(folded[i].label.size());
+        node.labelOffset = static_cast<uint32_t>(m_labels.size());
+        node.leaf = n >= branching;
+        node.row = node.leaf ? 0 : static_cast<uint32_t>(n * m_classes);
         m_labels.insert(m_labels.end(), folded[i].label.begin(), folded[i].label.end());
         for (const auto& [byte, child] : folded[i].children)
             m_next[n * m_classes + m_classOf[byte]] = static_cast<uint16_t>(number[child]);
     }
     m_labels.resize(m_labels.size() + 16, 0);  // SameBytes reads words
+    m_pairs.assign(m_classes * m_classes, kWalk);
+    for (size_t first = 0; first < m_classes; ++first) {
+        const uint16_t child = m_next[first];
+        for (size_t second = 0; second < m_classes; ++second) {
+            uint16_t& pair = m_pairs[first * m_classes + second];
+            if (child == 0)
+                pair = 0;  // no name begins with the first byte
+            else if (!m_nodes[child].leaf && m_nodes[child].labelLength == 0 && m_nodes[child].token == kNoToken)
+                pair = m_next[m_nodes[child].row + second];
+        }
+    }
     m_loneByte.fill(kNoToken);
     for (int byte = 0; byte < 256; ++byte) {
         const uint16_t child = m_next[m_classOf[byte]];
-        if (m_classOf[byte] != 0 && child != 0 && child >= m_branching && m_labelLength[child] == 0)
-            m_loneByte[byte] = m_token[child];
+        if (m_classOf[byte] != 0 && child != 0 && m_nodes[child].leaf && m_nodes[child].labelLength == 0)
+            m_loneByte[byte] = m_nodes[child].token;
     }
 }
 

@@ -27,39 +27,46 @@ public:
     // there.
     int Match(const unsigned char* text, int available, uint16_t& token) const
     {
-        // Local copies: the caller's output writes may alias anything.
+        // Local copies: the caller's output writes may alias anything. A
+        // step waits for the one before it (the next byte's place depends
+        // on the edge just taken), so a step is one load of the children's
+        // row and one of the child, and nothing more needs a register.
         const uint16_t* next = m_next.data();
         const uint8_t* classOf = m_classOf.data();
-        const uint16_t* tokens = m_token.data();
-        const uint8_t* labelLength = m_labelLength.data();
-        const size_t classes = m_classes;
-        const uint32_t branching = m_branching;
+        const Node* nodes = m_nodes.data();
+        const unsigned char* labels = m_labels.data();
         int matched = 0;
-        uint32_t node = 0;
+        uint16_t found = token;
         int at = 0;
-        while (at < available) {
-            const uint32_t child = next[node * classes + classOf[text[at]]];
+        uint32_t child;
+        // Most names begin with a byte that begins many (the escape
+        // character): its node is passed over in the first step.
+        if (available >= 2 && (child = m_pairs[classOf[text[0]] * m_classes + classOf[text[1]]]) != kWalk) {
+            if (child == 0)
+                return 0;
+            at = 1;
+        } else if (available <= 0 || (child = next[classOf[text[0]]]) == 0) {
+            return 0;
+        }
+        for (;;) {
+            // The rest of the edge: bytes no name branches off from.
+            const Node node = nodes[child];
+            const int end = at + 1 + node.labelLength;
+            if (end > available || !SameBytes(text + at + 1, available - at - 1, labels + node.labelOffset,
+                                              node.labelLength))
+                break;
+            at = end;
+            if (node.token != kNoToken) {
+                found = node.token;
+                matched = at;
+            }
+            if (node.leaf || at >= available)
+                break;  // no longer name, or no more text
+            child = next[node.row + classOf[text[at]]];
             if (child == 0)
                 break;
-            // The rest of the edge: bytes no name branches off from. Edges
-            // with and without them, nodes that end a name and nodes that
-            // do not, follow each other at random in a text, so both are
-            // taken without a branch (a guessed wrong one costs more).
-            const int rest = labelLength[child];
-            const int end = at + 1 + rest;
-            if (end > available)
-                break;
-            if (!SameBytes(text + at + 1, available - at - 1, m_labels.data() + m_labelOffset[child], rest))
-                return matched;
-            at = end;
-            const uint16_t ending = tokens[child];
-            const int ends = -static_cast<int>(ending != kNoToken);  // all ones or 0
-            token = static_cast<uint16_t>((ending & ends) | (token & ~ends));
-            matched = (at & ends) | (matched & ~ends);
-            if (child >= branching)
-                break;  // a leaf: no longer name
-            node = child;
         }
+        token = found;
         return matched;
     }
 
@@ -120,17 +127,26 @@ private:
         {0xFFFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull},  // 16
     };
 
-    // Nodes 0 .. m_branching - 1 have children (node 0 is the root), the
-    // others are leaves. Per node: the token of the name that ends there and
-    // the edge bytes after the first that lead to it.
-    std::vector<uint16_t> m_next;  // m_branching rows of m_classes: child or 0
-    std::vector<uint16_t> m_token;
-    std::vector<uint8_t> m_labelLength;
-    std::vector<uint32_t> m_labelOffset;
+    // The nodes with children come first (node 0 is the root), then the
+    // leaves. Per node: the token of the name that ends there, the edge
+    // bytes after the first that lead to it, and the row of its children.
+    struct Node {
+        uint32_t labelOffset;  // in m_labels
+        uint32_t row;          // of its children in m_next (node * m_classes)
+        uint16_t token;        // kNoToken when no name ends here
+        uint8_t labelLength;
+        uint8_t leaf;
+    };
+    // A pair of first bytes whose first leads to a node that neither ends
+    // a name nor has edge bytes: the child the second leads to (0: none).
+    static constexpr uint16_t kWalk = 0xFFFF;  // any other pair: walk from the root
+
+    std::vector<uint16_t> m_next;  // a row of m_classes per node with children: child or 0
+    std::vector<Node> m_nodes;
     std::vector<unsigned char> m_labels;
+    std::vector<uint16_t> m_pairs;  // m_classes x m_classes
     std::array<uint8_t, 256> m_classOf {};  // class 0: in no name
     size_t m_classes = 1;
-    uint32_t m_branching = 0;
     std::array<uint16_t, 256> m_loneByte {};
     int m_longest = 0;
 };

@@ -272,7 +272,7 @@ bool CTelvaObject4::ReadTokenBlock(CTextFile* reader, uint32_t& size)
     int pos = 0;
     if (!FindKeywordLine(reader, "%Data Record", line, pos))
         return false;
-    std::string bytes, converted;
+    std::string bytes;
     for (;;) {
         if (!reader->ReadLine(line) || line.empty())
             return false;
@@ -282,9 +282,8 @@ bool CTelvaObject4::ReadTokenBlock(CTextFile* reader, uint32_t& size)
         // newline token, whose escape name is CR LF.
         if (line.back() == '\n' && (line.size() < 2 || line[line.size() - 2] != '\r'))
             line.insert(line.size() - 1, 1, '\r');
-        if (!CatalogTextToBytes(line, kLine, converted))
+        if (!AppendCatalogTextToBytes(line, kLine, bytes))
             return false;
-        bytes += converted;
         // Beyond what any block may hold, even without the final newline.
         if (bytes.size() > kMaxDataBytes)
             return false;

@@ -275,6 +275,10 @@ TEST(CatalogEscapeText, CharactersOutsideTheEscapeNamesReadAsWhatTheyShow)
         std::string bytes = "stale";
         EXPECT_EQ(CatalogTextToBytes(c.text, c.line, bytes), c.readable) << c.text;
         EXPECT_EQ(bytes, c.bytes) << c.text;
+        // Appended to what a reader has gathered, which a refused line leaves as it was.
+        std::string gathered = "held";
+        EXPECT_EQ(AppendCatalogTextToBytes(c.text, c.line, gathered), c.readable) << c.text;
+        EXPECT_EQ(gathered, "held" + c.bytes) << c.text;
     }
 }
 

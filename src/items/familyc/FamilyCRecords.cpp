@@ -296,29 +296,46 @@ size_t TokenStringLength(const uint8_t* bytes, size_t length)
     return length;
 }
 
+namespace {
+
+// Whether a LF of the line has no CR before it.
+bool HasBareLineFeed(const std::string& line)
+{
+    for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 1))
+        if (at == 0 || line[at - 1] != '\r')
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool ReadTokenText(CTextFile* reader, std::string& tokens)
 {
     // Line by line, so that a line that cannot be read is the one the
     // message names: no escape name spans a line end but CR LF itself.
     tokens.clear();
-    std::string line, converted;
+    std::string line;
     for (;;) {
         if (!NextLine(reader, line))
             return false;
         if (IsEndLine(line))
             break;
         // A file whose lines end in LF alone (edited elsewhere) still holds
-        // its newlines: the escape name of the newline token is CR LF.
-        std::string normal;
-        normal.reserve(line.size() + 1);
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\n' && (i == 0 || line[i - 1] != '\r'))
-                normal += '\r';
-            normal += line[i];
+        // its newlines: the escape name of the newline token is CR LF. Lines
+        // that end in CR LF (all that the writer makes) are taken as they
+        // are, without a copy byte by byte.
+        if (HasBareLineFeed(line)) {
+            std::string normal;
+            normal.reserve(line.size() + 1);
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '\n' && (i == 0 || line[i - 1] != '\r'))
+                    normal += '\r';
+                normal += line[i];
+            }
+            line.swap(normal);
         }
-        if (!EscapeToTokens(normal, converted))
+        if (!AppendCatalogTextToBytes(line, kLineC, tokens))
             return false;
-        tokens += converted;
     }
     // The writer ends the text with one line end of its own.
     if (!tokens.empty() && tokens.back() == 0x0D)
