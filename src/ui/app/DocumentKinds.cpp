@@ -2,6 +2,7 @@
 
 #include "ui/catalog/CatalogKind.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
+#include "ui/image/ImageKind.h"
 
 // The one place where the program learns its document kinds. Each window
 // folder offers one registration call for the template of its kind, made
@@ -17,4 +18,5 @@
 void RegisterDocumentKinds(CVx380App& app)
 {
     RegisterCatalogKind(*app.CatalogTemplate());
+    RegisterImageKind(*app.ImageTemplate(), &app.Settings(), [&app] { return app.Printer(); });
 }
