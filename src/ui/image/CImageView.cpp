@@ -86,7 +86,12 @@ protected:
 private:
     void UpdateBars()
     {
-        const QSize page = viewport()->size();
+        QSize page = viewport()->size();
+        // Without scroll bars when the picture fits the whole area: bars
+        // shown once would otherwise keep themselves.
+        const QSize whole = maximumViewportSize();
+        if (m_content.width() <= whole.width() && m_content.height() <= whole.height())
+            page = whole;
         horizontalScrollBar()->setRange(0, std::max(0, m_content.width() - page.width()));
         horizontalScrollBar()->setPageStep(page.width());
         horizontalScrollBar()->setSingleStep(kLineStep);
@@ -323,9 +328,11 @@ void CImageView::DrawPage(QPainter& painter, const QPaintDevice& device) const
     if (!ComputeImagePrintLayout(device.width(), device.logicalDpiX(), device.logicalDpiY(), picture.width(),
                                  picture.height(), m_scale.numerator, m_scale.denominator, layout))
         return;
-    // Stretched pixel for pixel, never smoothed: the calculator's pixels
-    // stay sharp squares.
+    // Stretched pixel for pixel, never smoothed nor stored lossy (a PDF
+    // would take a colour picture as JPEG): the calculator's pixels stay
+    // sharp squares of their own colours.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const CPrintRect& r = layout.image;
     if (r.Width() > 0 && r.Height() > 0)
