@@ -22,6 +22,7 @@
 #include "ui/image/CImageView.h"
 #include "ui/image/DibToQImage.h"
 #include "ui/image/ImageKind.h"
+#include "ui/link/CProgressDialog.h"
 #include "ui/link/CTransferRunner.h"
 
 #include <QAbstractScrollArea>
@@ -824,4 +825,34 @@ TEST_F(ImageWindowTest, TheTemplateTakesEveryExtensionOfItsFilter)
     ASSERT_TRUE(Run(kCmdFileSaveAs));
     EXPECT_TRUE(look.Done());
     EXPECT_EQ(shown, "*.pcx");
+}
+
+TEST_F(ImageWindowTest, StornoDuringACaptureEndsItSilentlyWithoutAnImage)
+{
+    CCalcSimulator sim;
+    ASSERT_TRUE(sim.OpenPty());
+    calculator = &sim;
+    // The calculator never sends its screen: only the user ends the wait.
+    sim.AwaitOpen();
+    ASSERT_TRUE(sim.Start());
+    QString text;
+    CModalDriver driver;
+    driver.Then([&](QWidget* window) {
+        auto* progress = qobject_cast<CProgressDialog*>(window);
+        ASSERT_NE(progress, nullptr);
+        text = progress->Text();
+        EXPECT_FALSE(Enabled(kCmdScreenCapture)) << "one transfer at a time";
+        EXPECT_FALSE(Enabled(kCmdReceive));
+        QTest::mouseClick(window->findChild<QPushButton*>("2"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Run(kCmdScreenCapture));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(driver.Seen(), QStringList{"3002"});
+    EXPECT_EQ(text, "Prenasim display ...");
+    EXPECT_TRUE(sim.Finish(30000)) << sim.Failure();
+    calculator = nullptr;
+    EXPECT_TRUE(Images()->Documents().empty());
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(messages.Records().empty());
+    EXPECT_TRUE(Enabled(kCmdScreenCapture));
 }
