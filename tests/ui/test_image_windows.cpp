@@ -11,6 +11,7 @@
 #include "image/DibFormat.h"
 #include "image/ImagePrintLayout.h"
 #include "platform/AppSettings.h"
+#include "platform/ByteOrder.h"
 #include "platform/MessageIds.h"
 #include "platform/Profile.h"
 #include "platform/SaveFile.h"
@@ -145,6 +146,15 @@ protected:
         if (!document || document->Views().empty())
             return nullptr;
         return dynamic_cast<CImageView*>(document->Views().front());
+    }
+    // The program's printer, writing a PDF file at 600 dpi.
+    QPrinter* PdfPrinter(const QString& file) const
+    {
+        QPrinter* printer = app->app->Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setResolution(600);
+        return printer;
     }
     CImageView* ActiveImage() const { return dynamic_cast<CImageView*>(frame->GetActiveView()); }
     CImageDoc* ActiveDoc() const { return ActiveImage() ? ActiveImage()->GetDocument() : nullptr; }
@@ -561,11 +571,8 @@ TEST_F(ImageWindowTest, PrintsOnAPdfPrinterAt600DpiWithItsFrameInDevicePixels)
     // A page 8 inches wide without margins: 4800 printable pixels (A4 would
     // give 4792). The print dialog of a PDF printer offers no custom sizes,
     // so the page is printed the way the command does once it has closed.
-    QPrinter* printer = app->app->Printer();
     const QString pdf = Path("page.pdf");
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf);
-    printer->setResolution(600);
+    QPrinter* printer = PdfPrinter(pdf);
     ASSERT_TRUE(printer->setPageLayout(
         QPageLayout(QPageSize(QSizeF(8, 6), QPageSize::Inch, "8 x 6 in"), QPageLayout::Portrait, QMarginsF())));
     ASSERT_EQ(printer->width(), 4800);
@@ -598,11 +605,8 @@ TEST_F(ImageWindowTest, ThePrintCommandPrintsWhatItsDialogChose)
     CImageDoc* doc = Capture(true);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(Run(kCmdPrintScale400));
-    QPrinter* printer = app->app->Printer();
     const QString pdf = Path("dialog.pdf");
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf);
-    printer->setResolution(600);
+    QPrinter* printer = PdfPrinter(pdf);
     CModalDriver print;
     print.Then(Accept);
     ASSERT_TRUE(Run(kCmdFilePrint));
@@ -633,9 +637,7 @@ TEST_F(ImageWindowTest, ThePrintCommandPrintsWhatItsDialogChose)
 TEST_F(ImageWindowTest, PrintPreviewShowsTheOnePage)
 {
     ASSERT_NE(Capture(true), nullptr);
-    QPrinter* printer = app->app->Printer();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(Path("unused.pdf"));
+    PdfPrinter(Path("unused.pdf"));
     ASSERT_TRUE(Enabled(kCmdPrintPreview));
     int pages = -1;
     CModalDriver preview;
@@ -656,19 +658,13 @@ TEST_F(ImageWindowTest, BrokenOrHostileFilesShowTheirMessageAndOpenNothing)
 {
     // A bitmap file header and a 40-byte information header.
     auto bitmap = [](int32_t width, int32_t height, uint16_t bits, uint32_t colours, size_t pixelBytes) {
-        std::string bytes = "BM" + std::string(12, '\0');
-        std::string info(40, '\0');
-        auto put32 = [&info](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                info[at + i] = static_cast<char>(v >> (8 * i));
-        };
-        put32(0, 40);
-        put32(4, static_cast<uint32_t>(width));
-        put32(8, static_cast<uint32_t>(height));
-        info[12] = 1;
-        info[14] = static_cast<char>(bits);
-        put32(32, colours);
-        return bytes + info + std::string(pixelBytes, '\x55');
+        uint8_t info[40];
+        PutDibInfoHeader(info, 1, 1, 1, 0);
+        PutLE32(info + 4, static_cast<uint32_t>(width));
+        PutLE32(info + 8, static_cast<uint32_t>(height));
+        PutLE16(info + 14, bits);
+        PutLE32(info + 32, colours);
+        return "BM" + std::string(12, '\0') + std::string(info, info + 40) + std::string(pixelBytes, '\x55');
     };
     ASSERT_TRUE(QDir().mkpath(Path("folder.bmp")));
     struct {

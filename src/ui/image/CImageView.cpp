@@ -41,6 +41,26 @@ const CScaleCommand kScaleCommands[] = {
 // One press of an arrow key.
 constexpr int kLineStep = 16;
 
+struct CScrollKey {
+    int key;
+    bool horizontal;
+    bool vertical;
+    QAbstractSlider::SliderAction action;
+};
+
+// A page up or down, to the top left or the bottom right, a line in the
+// arrow's direction.
+const CScrollKey kScrollKeys[] = {
+    {Qt::Key_PageUp, false, true, QAbstractSlider::SliderPageStepSub},
+    {Qt::Key_PageDown, false, true, QAbstractSlider::SliderPageStepAdd},
+    {Qt::Key_Home, true, true, QAbstractSlider::SliderToMinimum},
+    {Qt::Key_End, true, true, QAbstractSlider::SliderToMaximum},
+    {Qt::Key_Up, false, true, QAbstractSlider::SliderSingleStepSub},
+    {Qt::Key_Down, false, true, QAbstractSlider::SliderSingleStepAdd},
+    {Qt::Key_Left, true, false, QAbstractSlider::SliderSingleStepSub},
+    {Qt::Key_Right, true, false, QAbstractSlider::SliderSingleStepAdd},
+};
+
 } // namespace
 
 // The scrolled area: paints the picture at the scroll position and passes
@@ -208,38 +228,16 @@ void CImageView::DrawOnScreen(QPainter& painter) const
 
 bool CImageView::ScrollByKey(int key)
 {
-    QScrollBar* h = m_pCanvas->horizontalScrollBar();
-    QScrollBar* v = m_pCanvas->verticalScrollBar();
-    switch (key) {
-    case Qt::Key_PageUp:
-        v->triggerAction(QAbstractSlider::SliderPageStepSub);
+    for (const CScrollKey& k : kScrollKeys) {
+        if (k.key != key)
+            continue;
+        if (k.horizontal)
+            m_pCanvas->horizontalScrollBar()->triggerAction(k.action);
+        if (k.vertical)
+            m_pCanvas->verticalScrollBar()->triggerAction(k.action);
         return true;
-    case Qt::Key_PageDown:
-        v->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    case Qt::Key_Home:
-        h->setValue(h->minimum());
-        v->setValue(v->minimum());
-        return true;
-    case Qt::Key_End:
-        h->setValue(h->maximum());
-        v->setValue(v->maximum());
-        return true;
-    case Qt::Key_Up:
-        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return true;
-    case Qt::Key_Down:
-        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return true;
-    case Qt::Key_Left:
-        h->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return true;
-    case Qt::Key_Right:
-        h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
