@@ -852,3 +852,24 @@ TEST_F(ImageWindowTest, StornoDuringACaptureEndsItSilentlyWithoutAnImage)
     EXPECT_TRUE(messages.Records().empty());
     EXPECT_TRUE(Enabled(kCmdScreenCapture));
 }
+
+TEST_F(ImageWindowTest, APictureLargerThanTheWindowAreaOpensInsideItWithScrollBars)
+{
+    QImage large(1500, 1100, QImage::Format_RGB32);
+    large.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(large.save(Path("large.bmp"), "BMP"));
+    CImageView* view = OpenImage(Path("large.bmp"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->Image()->GetBitCount(), 24);
+    QMdiSubWindow* window = view->GetParentFrame();
+    const QSize area = frame->MdiArea()->viewport()->size();
+    EXPECT_LE(window->width(), area.width());
+    EXPECT_LE(window->height(), area.height());
+    EXPECT_EQ(view->ScrollArea()->horizontalScrollBar()->maximum(),
+              1512 - view->ScrollArea()->viewport()->width());
+    EXPECT_EQ(view->ScrollArea()->verticalScrollBar()->maximum(),
+              1112 - view->ScrollArea()->viewport()->height());
+    const QMargins edges = window->contentsMargins();
+    EXPECT_EQ(window->maximumSize(), QSize(1512 + edges.left() + edges.right(), 1112 + edges.top() + edges.bottom()));
+    EXPECT_TRUE(messages.Records().empty());
+}

@@ -185,7 +185,12 @@ void CImageView::OnInitialUpdate()
     m_pCanvas->SetContentSize(size);
     if (auto* frame = qobject_cast<CImageFrame*>(GetParentFrame())) {
         frame->SetMaximumContentSize(size);
-        frame->resize(frame->maximumSize().boundedTo(frame->sizeHint().expandedTo(frame->minimumSizeHint())));
+        // As large as the picture lets it, as far as the window area shows it.
+        QSize start = frame->maximumSize().boundedTo(frame->sizeHint().expandedTo(frame->minimumSizeHint()));
+        if (IDocViewHost* host = Host())
+            if (QMdiArea* area = host->MdiArea(); area && !area->viewport()->size().isEmpty())
+                start = start.boundedTo(area->viewport()->size());
+        frame->resize(start);
     }
     CRkView::OnInitialUpdate();
 }
