@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core imagemagick
+  fonts-dejavu-core imagemagick poppler-utils
   qt6-translations-l10n librsvg2-bin
   desktop-file-utils libxml2-utils man-db groff-base
 )

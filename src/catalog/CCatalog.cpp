@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/MessageIds.h"
 #include "platform/QuietMessages.h"
+#include "platform/SaveFile.h"
 #include "platform/StringTable.h"
 
 #include <algorithm>
@@ -351,11 +352,9 @@ SaveOutcome CCatalog::SaveAs(const std::string& path, ItemFamily family, std::ve
 
 std::string CCatalog::ProposeSaveName(const std::string& pathName, const std::string& title, bool replace)
 {
-    if (!pathName.empty() || !replace)
+    if (!replace)
         return pathName;
-    std::string name = title.substr(0, 8);
-    name = name.substr(0, name.find_first_of(" #%;/\\"));
-    return name + LoadString(kStrCatalogExtension);
+    return ProposeFileName(pathName, title, LoadString(kStrCatalogExtension));
 }
 
 CTelvaObject* CCatalog::FindSameEntry(CItemList* list, CTelvaObject* item)

@@ -97,9 +97,20 @@ bool CDibImage::ReadFromFile(const std::string& path)
 
 bool CDibImage::WriteToFile(const std::string& path)
 {
+    std::vector<uint8_t> out = GetBitmapFileBytes();
+    if (out.empty())
+        return RefuseWrite(path);
+    if (!WriteWholeFile(path, out))
+        return false;
+    SetFileName(path);
+    return true;
+}
+
+std::vector<uint8_t> CDibImage::GetBitmapFileBytes() const
+{
     CDibInfo info;
     if (!GetDibInfo(m_bitmap, info))
-        return RefuseWrite(path);
+        return {};
     const size_t table = 4 * info.colours;
     const size_t pixels = info.rowBytes * static_cast<size_t>(info.height);
     std::vector<uint8_t> out(kFileHeaderSize + 40 + table + pixels);
@@ -110,10 +121,7 @@ bool CDibImage::WriteToFile(const std::string& path)
     std::copy(m_bitmap.begin(), m_bitmap.begin() + static_cast<long>(40 + table + pixels),
               out.begin() + kFileHeaderSize);
     PutLE32(out.data() + kFileHeaderSize + 20, static_cast<uint32_t>(pixels));
-    if (!WriteWholeFile(path, out))
-        return false;
-    SetFileName(path);
-    return true;
+    return out;
 }
 
 bool CDibImage::RefuseWrite(const std::string& path)

@@ -29,6 +29,9 @@ public:
     bool ReadFromFile(const std::string& path) override;
     // Writes a bitmap file; 6000 / 6002 on failure.
     bool WriteToFile(const std::string& path) override;
+    // The bytes of the bitmap file WriteToFile writes (what the clipboard
+    // offers as BMP data); empty when there is no bitmap.
+    std::vector<uint8_t> GetBitmapFileBytes() const;
     bool Refresh() override;
     bool ReplaceBitmap(CDibBlock block) override;
 

@@ -235,6 +235,15 @@ bool SaveWholeFile(CSaveFile& save, const std::string& path, const void* data, s
     return save.Commit();
 }
 
+std::string ProposeFileName(const std::string& pathName, const std::string& title, const std::string& extension)
+{
+    if (!pathName.empty())
+        return pathName;
+    std::string name = title.substr(0, 8);
+    name = name.substr(0, name.find_first_of(" #%;/\\"));
+    return name + extension;
+}
+
 void SetSaveFault(int error)
 {
     g_fault = error;

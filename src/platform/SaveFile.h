@@ -77,6 +77,11 @@ private:
 // tells after a failure where and why it stopped.
 bool SaveWholeFile(CSaveFile& save, const std::string& path, const void* data, size_t size);
 
+// The name a save dialog proposes for a document: its path name, or
+// without one its title cut to 8 characters and before the first of space
+// # % ; / \, followed by `extension` (".cat", ".bmp").
+std::string ProposeFileName(const std::string& pathName, const std::string& title, const std::string& extension);
+
 // For tests: the next write of any save fails with this error (ENOSPC: as
 // on a full disk), once. 0 clears it.
 void SetSaveFault(int error);

@@ -121,6 +121,8 @@ TEST(DibImage, BitmapFileBytesAndReadBack)
     EXPECT_EQ(GetLE32(f + 6), 0u);
     EXPECT_EQ(GetLE32(f + 10), 62u);
     EXPECT_EQ(file.substr(14), Str(image.GetBitmap()));
+    EXPECT_EQ(Str(image.GetBitmapFileBytes()), file); // the clipboard's BMP data
+    EXPECT_TRUE(CDibImage().GetBitmapFileBytes().empty());
 
     std::unique_ptr<CDibImage> again = ReadImage(path);
     ASSERT_TRUE(again);

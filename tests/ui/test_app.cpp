@@ -94,7 +94,7 @@ TEST(Startup, ExtensionsChooseTheTemplate)
     CRkDocument* other = app.OpenDocumentFile(QString::fromStdString(dir.File("x.bmp/notes")));
     ASSERT_TRUE(picture && raw && other);
     EXPECT_EQ(picture->GetDocTemplate(), app.ImageTemplate());
-    EXPECT_EQ(raw->GetDocTemplate(), app.CatalogTemplate()); // foreign: the first template
+    EXPECT_EQ(raw->GetDocTemplate(), app.CatalogTemplate()); // an extension of its filter
     EXPECT_EQ(other->GetDocTemplate(), app.CatalogTemplate()); // a dot of a directory
     EXPECT_EQ(app.CatalogTemplate()->GetDocString(CRkMultiDocTemplate::regFileTypeId),
               "TELVA.object.file");

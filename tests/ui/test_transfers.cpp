@@ -345,6 +345,7 @@ TEST_F(TransferWindowTest, StornoWhileWaitingForTheFirstByteEndsSilently)
             // One transfer at a time.
             EXPECT_FALSE(Enabled(kCmdReceive));
             EXPECT_FALSE(Enabled(kCmdPort));
+            EXPECT_FALSE(Enabled(kCmdScreenCapture));
             EXPECT_FALSE(Enabled(kCmdSend));
             ListPtr second;
             EXPECT_FALSE(CTransferRunner::Receive(frame, &second));

@@ -21,6 +21,7 @@
 #include "ui/docview/CommandIds.h"
 #include "ui/docview/DialogColours.h"
 #include "ui/docview/FileDialogFilters.h"
+#include "ui/image/ImageKind.h"
 #include "ui/link/CPortDialog.h"
 #include "ui/link/CTransferRunner.h"
 #include "platform/MessageIds.h"
@@ -114,6 +115,12 @@ void CVx380App::RegisterCommands()
         kCmdReceive, [this](int) { OnReceive(); },
         [this](CCmdUI& ui) {
             ui.Enable(m_pCatalogTemplate && m_pCatalogTemplate->CanCreateDocuments() &&
+                      !CTransferRunner::IsRunning());
+        });
+    AddCommand(
+        kCmdScreenCapture, [this](int) { CaptureImageDocument(m_pMainFrame, *m_pImageTemplate); },
+        [this](CCmdUI& ui) {
+            ui.Enable(m_pImageTemplate && m_pImageTemplate->CanCreateDocuments() &&
                       !CTransferRunner::IsRunning());
         });
     AddCommand(
@@ -467,7 +474,7 @@ void CVx380App::OnAbout()
 QPrinter* CVx380App::Printer()
 {
     if (!m_pPrinter)
-        m_pPrinter = std::make_unique<QPrinter>();
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return m_pPrinter.get();
 }
 

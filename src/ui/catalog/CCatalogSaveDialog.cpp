@@ -4,12 +4,9 @@
 #include "ui/docview/DialogColours.h"
 #include "ui/docview/FileDialogFilters.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -26,23 +23,7 @@ CCatalogSaveDialog::CCatalogSaveDialog(QWidget* parent, const QString& filterTex
     : QFileDialog(parent, Text("dlg.3097.caption")), m_family(family == ItemFamily::B ? ItemFamily::B : ItemFamily::C)
 {
     setObjectName("3097");
-    setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
-    setNameFilters(FileDialogFilters(filterText));
-    setDefaultSuffix(FirstFilterExtension(nameFilters().value(0)));
-
-    QFileInfo start(proposal);
-    if (proposal.contains('/'))
-        setDirectory(start.absolutePath());
-    if (!start.fileName().isEmpty())
-        selectFile(start.fileName());
-    // The type of the proposed name, when it is one of the filters.
-    for (const QString& filter : nameFilters())
-        if (!start.suffix().isEmpty() && FirstFilterExtension(filter).compare(start.suffix(), Qt::CaseInsensitive) == 0) {
-            selectNameFilter(filter);
-            setDefaultSuffix(FirstFilterExtension(filter));
-        }
+    PrepareSaveDialog(*this, filterText, proposal, false);
 
     auto* group = new QGroupBox(Text("dlg.3097.group"), this);
     group->setObjectName("calculator");
@@ -66,29 +47,10 @@ CCatalogSaveDialog::CCatalogSaveDialog(QWidget* parent, const QString& filterTex
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(group, grid->rowCount(), 0, 1, grid->columnCount());
 
-    connect(this, &QFileDialog::filterSelected, this, &CCatalogSaveDialog::OnFilterSelected);
     ApplyDialogColours(this);
 }
 
 QString CCatalogSaveDialog::FilePath() const
 {
     return selectedFiles().value(0);
-}
-
-void CCatalogSaveDialog::OnFilterSelected(const QString& filter)
-{
-    const QString extension = FirstFilterExtension(filter);
-    if (extension.isEmpty())
-        return;
-    setDefaultSuffix(extension);
-    auto* edit = findChild<QLineEdit*>("fileNameEdit");
-    if (!edit || edit->text().isEmpty())
-        return;
-    // The file part only: a dot in a directory name is no extension.
-    QString name = edit->text();
-    int slash = name.lastIndexOf('/');
-    int dot = name.lastIndexOf('.');
-    if (dot > slash)
-        name.truncate(dot);
-    edit->setText(name + '.' + extension);
 }

@@ -22,8 +22,6 @@ public:
     QString FilePath() const;
 
 private:
-    void OnFilterSelected(const QString& filter);
-
     ItemFamily m_family;
     QRadioButton* m_pFamilyB;
     QRadioButton* m_pFamilyC;

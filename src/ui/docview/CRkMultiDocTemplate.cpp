@@ -120,12 +120,29 @@ CRkMultiDocTemplate::Confidence CRkMultiDocTemplate::MatchDocType(const QString&
     int dot = name.lastIndexOf('.');
     if (dot >= 0) {
         QString extension = name.mid(dot).toLower();
-        const QStringList own = GetDocString(filterExt).split(';', Qt::SkipEmptyParts);
-        for (const QString& candidate : own)
-            if (candidate.trimmed().toLower() == extension)
+        for (const QString& candidate : OwnExtensions())
+            if (candidate == extension)
                 return yesAttemptNative;
     }
     return yesAttemptForeign;
+}
+
+QStringList CRkMultiDocTemplate::OwnExtensions() const
+{
+    // The default extension, and every pattern in the filter's parentheses
+    // ("Bitmap file (*.bmp;*.dib;*.tif;*.pcx)"): all are files of the kind.
+    QStringList own;
+    for (const QString& extension : GetDocString(filterExt).split(';', Qt::SkipEmptyParts))
+        own << extension.trimmed().toLower();
+    const QString filter = GetDocString(filterName);
+    const int open = filter.lastIndexOf('(');
+    const int close = filter.lastIndexOf(')');
+    if (open >= 0 && close > open)
+        for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(';', Qt::SkipEmptyParts))
+            if (pattern.trimmed().startsWith("*."))
+                own << pattern.trimmed().mid(1).toLower();
+    own.removeDuplicates();
+    return own;
 }
 
 CRkChildFrame* CRkMultiDocTemplate::CreateNewFrame(CRkDocument* document)

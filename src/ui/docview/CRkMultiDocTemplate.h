@@ -87,6 +87,9 @@ public:
     CRkDocument* OpenDocumentFile(const QString& path, bool makeVisible = true);
 
     Confidence MatchDocType(const QString& path, CRkDocument** match) const;
+    // The extensions of the kind's files, lower case with their ".": the
+    // default one and those of its filter.
+    QStringList OwnExtensions() const;
 
     int GetUntitledCount() const { return m_nUntitledCount; }
     void ResetUntitledCount() { m_nUntitledCount = 0; }
