@@ -1,7 +1,9 @@
+#include "ui/app/CMainFrame.h"
 #include "ui/app/CVx380App.h"
 
 #include "ui/catalog/CatalogKind.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
+#include "ui/editor/CKeypadWnd.h"
 #include "ui/editor/TextKind.h"
 
 // The one place where the program learns its document kinds. Each window
@@ -19,4 +21,6 @@ void RegisterDocumentKinds(CVx380App& app)
 {
     RegisterCatalogKind(*app.CatalogTemplate());
     RegisterTextKind(*app.TextTemplate());
+    // The keypad types into the editors.
+    CMainFrame::SetKeypadFactory(&CKeypadWnd::Create);
 }
