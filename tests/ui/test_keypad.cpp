@@ -393,36 +393,43 @@ TEST_F(KeypadTest, MinimisedWithTheMainWindowMaximisedShowingItsIcon)
 
 TEST_F(KeypadTest, DamagedSettingsOpenTheKeypadWhereItCanBeSeenOrNotAtAll)
 {
+    enum Place { kHidden, kCentred, kKept, kSeen };
     const struct {
         const char* calculator;
-        bool shown;
         int keypad;
+        Place place;
     } cases[] = {
-        {"3,1,30000,30000", true, 3}, // a monitor that is gone
-        {"2,1,-5000,100", true, 2},
-        {"3,1,-1,40", true, 3},
-        {"3,1,100,-32768", true, 3},
-        {"3,1,99999999999,99999999999", true, 3},
-        {"7,1,100,100", false, 0}, // no such keypad: the defaults
-        {"0,1,100,100", false, 0},
-        {"-3,1,100,100", false, 0},
-        {"3,1", true, 3},
+        {"3,1,30000,30000", 3, kCentred}, // a monitor that is gone
+        {"2,1,-5000,100", 2, kCentred},
+        {"3,1,-1,40", 3, kCentred},
+        {"3,1,100,-32768", 3, kCentred},
+        {"3,1,99999999999,99999999999", 3, kSeen},
+        {"3,1", 3, kCentred},
+        {"3,1,120,90", 3, kKept},
+        {"7,1,100,100", 0, kHidden}, // no such keypad: the defaults
+        {"0,1,100,100", 0, kHidden},
+        {"-3,1,100,100", 0, kHidden},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.calculator);
         Stop();
         WriteSettings(std::string("[View]\nCalculator=") + c.calculator + "\nMainFrameRect=50,40,600,450\n");
         Start();
-        ASSERT_EQ(Shown(), c.shown);
-        if (c.shown) {
-            EXPECT_EQ(Keypad()->Layout().number, c.keypad);
-            EXPECT_TRUE(CaptionOnAScreen(Keypad())) << Keypad()->x() << "," << Keypad()->y();
-        }
-        // The command still works.
-        if (!c.shown) {
+        if (c.place == kHidden) {
+            EXPECT_FALSE(Shown());
+            // The command still works.
             EXPECT_TRUE(Run(kCmdViewKeypad));
-            ASSERT_TRUE(Shown());
-            EXPECT_TRUE(CaptionOnAScreen(Keypad()));
+        }
+        ASSERT_TRUE(Shown());
+        CKeypadWnd* keypad = Keypad();
+        EXPECT_EQ(keypad->Layout().number, c.place == kHidden ? 3 : c.keypad);
+        EXPECT_TRUE(CaptionOnAScreen(keypad)) << keypad->x() << "," << keypad->y();
+        // Centred on the main window as it stood when the keypad came.
+        const QPoint centre(50 + 300, 40 + 225);
+        if (c.place == kCentred) {
+            EXPECT_LE((keypad->frameGeometry().center() - centre).manhattanLength(), 12);
+        } else if (c.place == kKept) {
+            EXPECT_EQ(keypad->pos(), QPoint(120, 90));
         }
     }
 }
