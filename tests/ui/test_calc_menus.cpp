@@ -66,11 +66,6 @@ QString DisplayName(const std::string& token, int line)
 
 class CalcMenusTest : public EditorTest {
 protected:
-    CTextView* OpenProgram(ItemFamily family, const std::string& tokens, const std::string& name = "P")
-    {
-        CCatalogView* catalog = CatalogWith(family, {MakeProgram(family, name, tokens)});
-        return OpenEntry(catalog, Q(name));
-    }
     QMenuBar* Bar() const { return frame->menuBar(); }
     // The item of token `token` in the menu at `path`.
     QAction* Item(const std::vector<QString>& path, int token)
@@ -230,11 +225,8 @@ TEST_F(CalcMenusTest, WithTheReplaceDialogOpenItemsGoIntoItsFocusedField)
 {
     CTextView* view = OpenProgram(ItemFamily::C, "A");
     ASSERT_NE(view, nullptr);
-    frame->RouteCommand(kCmdEditReplace);
-    Settle();
-    auto* dialog = qobject_cast<CFindReplaceDialog*>(app->app->GetFindState().dialog.data());
+    CFindReplaceDialog* dialog = OpenReplaceDialog();
     ASSERT_NE(dialog, nullptr);
-    dialog->FindField()->clear();
     dialog->ReplaceField()->setFocus();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));

@@ -86,15 +86,12 @@ QRect ToQRect(const KeyRect& r)
     return QRect(r.x, r.y, r.width, r.height);
 }
 
-// Whether the window's caption can be reached on some screen.
-bool CaptionOnAScreen(const QWidget* window)
+// Whether the whole window lies on a screen.
+bool OnAScreen(const QWidget* window)
 {
-    const QRect caption(window->frameGeometry().topLeft(), QSize(window->frameGeometry().width(), 24));
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect seen = caption & screen->availableGeometry();
-        if (seen.width() >= 40 && seen.height() >= 8)
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(window->frameGeometry()))
             return true;
-    }
     return false;
 }
 
@@ -102,11 +99,6 @@ bool CaptionOnAScreen(const QWidget* window)
 
 class KeypadTest : public EditorTest {
 protected:
-    CTextView* OpenProgram(ItemFamily family, const std::string& tokens, const std::string& name = "P")
-    {
-        CCatalogView* catalog = CatalogWith(family, {MakeProgram(family, name, tokens)});
-        return OpenEntry(catalog, Q(name));
-    }
     CKeypadWnd* Keypad() const { return qobject_cast<CKeypadWnd*>(frame->Keypad()); }
     bool Shown() const { return frame->IsKeypadShown(); }
     // The keypad of model line `line`, shown (a new one if it was shown
@@ -280,11 +272,8 @@ TEST_F(KeypadTest, TheReplaceDialogsFieldTakesCharactersAndTokens)
     ASSERT_NE(view, nullptr);
     CKeypadWnd* keypad = ShowKeypad(3);
     ASSERT_NE(keypad, nullptr);
-    frame->RouteCommand(kCmdEditReplace);
-    Settle();
-    auto* dialog = qobject_cast<CFindReplaceDialog*>(app->app->GetFindState().dialog.data());
+    CFindReplaceDialog* dialog = OpenReplaceDialog();
     ASSERT_NE(dialog, nullptr);
-    dialog->FindField()->clear();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     dialog->ReplaceField()->setFocus();
@@ -423,7 +412,7 @@ TEST_F(KeypadTest, DamagedSettingsOpenTheKeypadWhereItCanBeSeenOrNotAtAll)
         ASSERT_TRUE(Shown());
         CKeypadWnd* keypad = Keypad();
         EXPECT_EQ(keypad->Layout().number, c.place == kHidden ? 3 : c.keypad);
-        EXPECT_TRUE(CaptionOnAScreen(keypad)) << keypad->x() << "," << keypad->y();
+        EXPECT_TRUE(OnAScreen(keypad)) << keypad->x() << "," << keypad->y();
         // Centred on the main window as it stood when the keypad came.
         const QPoint centre(50 + 300, 40 + 225);
         if (c.place == kCentred) {
