@@ -40,8 +40,8 @@ std::vector<QMenu*> MadeBefore(QMenuBar* bar)
     return menus;
 }
 
-} // namespace
-
+// An item's text as the menu shows it: "&" doubled, the few words in the
+// program's language.
 QString CalcMenuText(int menu, int item)
 {
     const CalcMenuItem& entry = g_calcMenus[menu].items[item];
@@ -52,6 +52,8 @@ QString CalcMenuText(int menu, int item)
         text = QString::fromStdString(CalcMenuItemText(entry));
     return text.replace('&', "&&");
 }
+
+} // namespace
 
 void AddCalcMenus(QMenuBar* bar, const std::function<QAction*(int command)>& action)
 {

@@ -4,8 +4,6 @@
 // token command through the routed action of that command, and is enabled
 // whenever that action is: an editor enables the tokens of its model line.
 
-#include <QString>
-
 #include <functional>
 
 class QAction;
@@ -15,7 +13,3 @@ class QMenuBar;
 // action of a command. The menus are made once per menu bar and added
 // again when the bar is rebuilt.
 void AddCalcMenus(QMenuBar* bar, const std::function<QAction*(int command)>& action);
-
-// An item's text as the menu shows it ("&" doubled, the program's
-// language for the few words).
-QString CalcMenuText(int menu, int item);
