@@ -9,12 +9,14 @@
 #include "items/familyc/CTlv5ProgramFile.h"
 #include "ui/catalog/CCatalogDoc.h"
 #include "ui/docview/CommandIds.h"
+#include "ui/docview/FindState.h"
 #include "ui/editor/CCalcTextEdit.h"
 #include "ui/editor/CTextDoc.h"
 #include "ui/editor/CTextView.h"
 #include "ui/editor/FindReplace.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,6 +114,24 @@ protected:
             ViewOf(Catalogs()->NewDocument(static_cast<int16_t>(family == ItemFamily::B ? 4 : 5), content));
         Settle();
         return view;
+    }
+    // A new catalog of the family with one program `name` holding
+    // `tokens`, its entry opened in an editor.
+    CTextView* OpenProgram(ItemFamily family, const std::string& tokens, const std::string& name = "P")
+    {
+        CCatalogView* catalog = CatalogWith(family, {MakeProgram(family, name, tokens)});
+        return OpenEntry(catalog, Q(name));
+    }
+    // The replace dialog of the active editor (Ctrl+H's command) with an
+    // empty search field.
+    CFindReplaceDialog* OpenReplaceDialog()
+    {
+        frame->RouteCommand(kCmdEditReplace);
+        Settle();
+        auto* dialog = qobject_cast<CFindReplaceDialog*>(app->app->GetFindState().dialog.data());
+        if (dialog)
+            dialog->FindField()->clear();
+        return dialog;
     }
     // Opens the entry line `name` of the catalog window with Enter.
     CTextView* OpenEntry(CCatalogView* view, const QString& name)

@@ -31,11 +31,6 @@ const std::string kSearchProgram = Bytes({0x9F, 0x0D, 0xC4, 0x0D, 'A', 'B', 'a',
 
 class EditorFindTest : public EditorTest {
 protected:
-    CTextView* OpenProgram(ItemFamily family, const std::string& tokens, const std::string& name = "P")
-    {
-        CCatalogView* catalog = CatalogWith(family, {MakeProgram(family, name, tokens)});
-        return OpenEntry(catalog, Q(name));
-    }
     CFindState& State() { return app->app->GetFindState(); }
     CFindReplaceDialog* Dialog() { return qobject_cast<CFindReplaceDialog*>(State().dialog.data()); }
     void Route(int command)

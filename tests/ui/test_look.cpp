@@ -274,6 +274,13 @@ TEST_F(LookTest, AccessKeysCollideOnlyWhereTheMenuTextsFixThem)
         // the font sizes "&7" ... "2&7": eight sizes, digits only
         "cs 1003 &Velikost písma 7: &7 | 2&7", "cs 1003 &Velikost písma 8: &8 | 1&8",
         "en 1003 &Font Size 7: &7 | 2&7", "en 1003 &Font Size 8: &8 | 1&8",
+        // The calculator command menus keep the calculator's own letters:
+        // "&SET UP" beside "&Soubor", "&I/O" and "&IF", "&LOGIC" and "C&LR"
+        // under "&PROGRAM", "&DRAW" and "&DISP" under "&MENU" > "&STAT".
+        "cs 1003 bar s: &Soubor | &SET UP",
+        "cs 1003 &PROGRAM i: &I/O | &IF", "en 1003 &PROGRAM i: &I/O | &IF",
+        "cs 1003 &PROGRAM l: &LOGIC | C&LR", "en 1003 &PROGRAM l: &LOGIC | C&LR",
+        "cs 1003 &STAT d: &DRAW | &DISP", "en 1003 &STAT d: &DRAW | &DISP",
     };
 
     std::set<std::string> found;

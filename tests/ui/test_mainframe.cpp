@@ -91,12 +91,12 @@ TEST_F(MainFrameTest, Menu1000WithLaterCommandsDisabled)
     // Accelerator text beside the item.
     EXPECT_EQ(A(kCmdFileOpen)->text(), "&Otevřít...\tCtrl+O");
 
-    // Catalogs can be made, opened and received, the screen captured;
-    // without the other kinds nothing that needs them works yet.
-    for (int id : {kCmdCsvExport, kCmdViewKeypad, kCmdRecentFileFirst})
+    // Every kind is there: only what needs an open document or a recorded
+    // file stays disabled.
+    for (int id : {kCmdCsvExport, kCmdRecentFileFirst})
         EXPECT_FALSE(A(id)->isEnabled()) << id;
     for (int id : {kCmdNewRk3100, kCmdNewSymbola, kCmdCsvImport, kCmdFileOpen, kCmdPrintSetup, kCmdAppExit,
-                   kCmdViewToolBar, kCmdViewStatusBar, kCmdModelLine2, kCmdModelLine3,
+                   kCmdViewToolBar, kCmdViewStatusBar, kCmdViewKeypad, kCmdModelLine2, kCmdModelLine3,
                    kCmdAppAbout, kCmdHelpIndex, kCmdHelpUsing, kCmdReceive, kCmdScreenCapture, kCmdPort})
         EXPECT_TRUE(A(id)->isEnabled()) << id;
     EXPECT_TRUE(A(kCmdViewToolBar)->isChecked());

@@ -6,6 +6,7 @@
 #include "platform/ModelLineTypes.h"
 #include "ui/docview/CCommandTarget.h"
 #include "ui/docview/CCommandRoute.h"
+#include "ui/docview/IKeypadHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,7 +29,7 @@ class QShortcut;
 class QTimer;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public CCommandTarget {
+class CMainFrame : public QMainWindow, public CCommandTarget, public IKeypadHost {
     Q_OBJECT
 public:
     explicit CMainFrame(CVx380App* app, QWidget* parent = nullptr);
@@ -74,8 +75,9 @@ public:
     void OnModelLine(int command);
 
     // The keypad window comes from the editor; until one is registered the
-    // keypad command stays disabled.
-    using KeypadFactory = std::function<QWidget*(CMainFrame& frame, ModelLine modelLine, int left, int top)>;
+    // keypad command stays disabled. It gets the stored position (-1, -1:
+    // none) and returns null for a model line it has no keypad for.
+    using KeypadFactory = std::function<QWidget*(IKeypadHost& host, ModelLine modelLine, int left, int top)>;
     static void SetKeypadFactory(KeypadFactory factory);
     bool IsKeypadShown() const;
     QWidget* Keypad() const { return m_pKeypad; }
@@ -84,6 +86,12 @@ public:
     void SetKeypadPosition(int left, int top);
     int KeypadLeft() const { return m_nKeypadLeft; }
     int KeypadTop() const { return m_nKeypadTop; }
+
+    // IKeypadHost
+    QWidget* KeypadOwner() override { return this; }
+    bool RunKeypadCommand(int command) override { return RouteCommand(command); }
+    void OnKeypadMoved(int left, int top) override { SetKeypadPosition(left, top); }
+    void OnKeypadClosed() override { ScheduleCommandUpdate(); }
 
     // Cascade or a tiling: stores the arrangement and applies it.
     void ArrangeWindows(int command);

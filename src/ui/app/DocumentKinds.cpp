@@ -1,7 +1,9 @@
+#include "ui/app/CMainFrame.h"
 #include "ui/app/CVx380App.h"
 
 #include "ui/catalog/CatalogKind.h"
 #include "ui/docview/CRkMultiDocTemplate.h"
+#include "ui/editor/CKeypadWnd.h"
 #include "ui/editor/TextKind.h"
 #include "ui/image/ImageKind.h"
 
@@ -13,4 +15,6 @@ void RegisterDocumentKinds(CVx380App& app)
     RegisterCatalogKind(*app.CatalogTemplate());
     RegisterTextKind(*app.TextTemplate());
     RegisterImageKind(*app.ImageTemplate(), &app.Settings(), [&app] { return app.Printer(); });
+    // The keypad types into the editors.
+    CMainFrame::SetKeypadFactory(&CKeypadWnd::Create);
 }

@@ -1,6 +1,7 @@
 #include "ui/editor/CTextView.h"
 
 #include "calctext/CalcCharset.h"
+#include "calctext/CalcCommandMenus.h"
 #include "calctext/CalcTextSearch.h"
 #include "calctext/TokenConvert.h"
 #include "calctext/TokenTables.h"
@@ -107,9 +108,11 @@ void CTextView::RegisterCommands()
             ui.Enable();
             ui.SetCheck(FontSizeHeight(ui.m_nID) == m_nFontHeight);
         });
-    // Every token command is enabled here; the command menus know which
-    // ones a model line lacks.
-    AddCommandRange(kCmdTokenFirst, kCmdTokenLast, [this](int id) { OnTokenCommand(id); });
+    // One look-up per token: the enabling pass asks for every token command
+    // of the calculator menus after every key.
+    AddCommandRange(
+        kCmdTokenFirst, kCmdTokenLast, [this](int id) { OnTokenCommand(id); },
+        [this](CCmdUI& ui) { ui.Enable(IsTokenEnabled(Family(), ui.m_nID - kCmdTokenFirst)); });
 }
 
 // ---------------------------------------------------------------------------

@@ -48,7 +48,8 @@ public:
     static CTextView* ActiveTextView(IDocViewHost* host);
 
     // A token command (0x8000 + page * 256 + code). On the rk-3100/RKC-5600
-    // line the commands of 0x7F 0xA5 and 0x7F 0xA6 are exchanged.
+    // line the commands of 0x7F 0xA5 and 0x7F 0xA6 are exchanged. Enabled
+    // for the tokens the item's model line has (calctext/CalcCommandMenus.h).
     void OnTokenCommand(int command);
     // The display text of the token: into the focused field of the open
     // find or replace dialog, else at the caret in place of the selection.

@@ -6,6 +6,7 @@
 #include "ui/editor/CTextDoc.h"
 #include "ui/editor/CTextFrame.h"
 #include "ui/editor/CTextView.h"
+#include "ui/editor/CalcMenus.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr int kTextTemplate = 1003;
 void RegisterTextKind(CRkMultiDocTemplate& textTemplate)
 {
     RegisterDocumentKind<CTextDoc, CTextView, CTextFrame>(textTemplate);
+    textTemplate.SetMenuExtension(&AddCalcMenus);
     // The template is found when an entry opens, through the catalog's host:
     // nothing here outlives the program's templates.
     CCatalogDoc::SetEditorOpener(
