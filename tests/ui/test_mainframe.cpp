@@ -307,6 +307,19 @@ TEST_F(MainFrameTest, DocumentWindowsSwitchMenusAndRouteCommands)
     Settle();
     EXPECT_EQ(frame->CurrentMenuId(), 1000);
     EXPECT_EQ(frame->windowTitle(), "TELVA VX-380");
+
+    // Menus replaced by a switch go: switching back and forth does not pile
+    // them up under the menu bar.
+    const auto menus = [&] { return frame->menuBar()->findChildren<QMenu*>().size(); };
+    const auto before = menus();
+    for (int i = 0; i < 5; ++i) {
+        A(kCmdNewRk3100)->trigger();
+        Settle();
+        app->app->CloseAllDocuments();
+        Settle();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menus(), before);
 }
 
 TEST_F(MainFrameTest, WindowArrangementAndRetiling)

@@ -201,6 +201,11 @@ void CMainFrame::LoadMenu(int id)
 
     QMenuBar* bar = menuBar();
     bar->clear();
+    // Later: this may run from a command of one of these menus.
+    for (QPointer<QMenu>& built : m_builtMenus)
+        if (built)
+            built->deleteLater();
+    m_builtMenus.clear();
     BuildMenuEntries(id, bar);
 
     // The accelerator table of the menu.
@@ -253,6 +258,8 @@ void CMainFrame::BuildMenuEntries(int menuId, QMenuBar* bar)
         case MenuEntryKind::Popup: {
             QString title = Text(entry.key);
             QMenu* popup = open.empty() ? bar->addMenu(title) : open.back()->addMenu(title);
+            if (open.empty())
+                m_builtMenus.emplace_back(popup);
             popup->setObjectName(QString::fromUtf8(entry.key));
             connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
             open.push_back(popup);

@@ -134,6 +134,9 @@ private:
     std::vector<QLabel*> m_panes;
     std::map<int, QAction*> m_actions;
     std::vector<QShortcut*> m_shortcuts;
+    // The menus the last LoadMenu made on the menu bar; the bar's clear()
+    // only takes them off it, so the next LoadMenu deletes them.
+    std::vector<QPointer<QMenu>> m_builtMenus;
     QTimer* m_pUpdateTimer = nullptr;
     int m_nMenuId = 0;
     QPointer<CRkChildFrame> m_pActiveFrame;
