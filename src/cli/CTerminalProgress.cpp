@@ -149,10 +149,8 @@ std::string CTerminalProgress::Render(int width) const
 
     std::string figures;
     char text[96];
-    long percent = -1;
-    if (m_high > m_low) {
-        uint32_t value = m_position < m_low ? m_low : m_position > m_high ? m_high : m_position;
-        percent = static_cast<long>((static_cast<uint64_t>(value - m_low) * 100) / (m_high - m_low));
+    const long percent = ProgressPercent(m_low, m_high, m_position);
+    if (percent >= 0) {
         std::snprintf(text, sizeof text, " %3ld%%  %u/%u %s", percent, m_position, m_high, unit);
         figures = text;
     } else if (m_position != 0) {

@@ -30,6 +30,18 @@ public:
     virtual bool Pump() = 0;
 };
 
+// How far a position has come through its range, in percent (0-100): the
+// position is held to the range, and the product with 100 taken in 64 bits
+// (a backup's parts add up to sizes where 32 bits overflow). -1 for an
+// empty range, which has no share to show.
+inline int ProgressPercent(uint32_t low, uint32_t high, uint32_t position)
+{
+    if (high <= low)
+        return -1;
+    const uint32_t value = position < low ? low : position > high ? high : position;
+    return static_cast<int>(static_cast<uint64_t>(value - low) * 100 / (high - low));
+}
+
 // A progress that shows nothing and never cancels.
 class CNullProgress : public IProgress {
 public:

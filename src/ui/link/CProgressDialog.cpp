@@ -89,9 +89,8 @@ CProgressDialog::Figure CProgressDialog::FigureOf(int64_t low, int64_t high, int
 {
     if (high <= low)
         return position != 0 ? Figure {true, position} : Figure {false, 0};
-    const int64_t value = std::clamp(position, low, high);
-    // A backup's parts add up to sizes whose product with 100 leaves 32 bits.
-    return Figure {false, std::clamp<int64_t>((value - low) * 100 / (high - low), 0, 100)};
+    return Figure {false, ProgressPercent(static_cast<uint32_t>(low), static_cast<uint32_t>(high),
+                                          static_cast<uint32_t>(std::clamp(position, low, high)))};
 }
 
 CProgressDialog::CProgressDialog(QWidget* owner) : QDialog(owner ? owner->window() : nullptr)
