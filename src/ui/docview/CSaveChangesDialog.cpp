@@ -13,12 +13,12 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonEntry {
     int answer;
     const char* key;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonEntry kButtons[] = {
     {CSaveChangesDialog::Yes, "dlg.3007.yes"},         {CSaveChangesDialog::No, "dlg.3007.no"},
     {CSaveChangesDialog::SaveAll, "dlg.3007.saveall"}, {CSaveChangesDialog::CloseAll, "dlg.3007.closeall"},
     {CSaveChangesDialog::Cancel, "dlg.3007.cancel"},
@@ -38,11 +38,11 @@ CSaveChangesDialog::CSaveChangesDialog(const QString& prompt, QWidget* parent) :
     m_pText->setObjectName("prompt");
     m_pText->setWordWrap(true);
     m_pText->setTextFormat(Qt::PlainText);
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(LoadText(spec.key)), this);
-        button->setObjectName(QString::number(spec.answer));
+    for (const ButtonEntry& entry : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(LoadText(entry.key)), this);
+        button->setObjectName(QString::number(entry.answer));
         button->setAutoDefault(false);
-        int answer = spec.answer;
+        int answer = entry.answer;
         connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
         m_buttons.push_back(button);
     }
